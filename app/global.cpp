@@ -1,0 +1,5 @@
+#include "global.h"
+
+QStringList Global::arguments;
+
+QCoro::Task<> Global::init() { co_return; }
