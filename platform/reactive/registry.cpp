@@ -1,0 +1,6 @@
+#include "registry.h"
+
+Registry& Registry::instance() {
+  static Registry registry;
+  return registry;
+}
