@@ -1,11 +1,19 @@
 # Device types, the panel bitmap pipeline (dither, pack, LZO blocks), raster helpers and small shared views.
-pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET lzo2)
-pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
+pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET GLOBAL lzo2)
+pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET GLOBAL qrcodegencpp)
 
 add_library(nv_bitmap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/enums/device_type.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enums/device_type.h
   ${CMAKE_CURRENT_LIST_DIR}/enums/side.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bin_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bin_data.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bitmap_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bitmap_encoder.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/ditherer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/ditherer.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.h
 )
 target_include_directories(nv_bitmap PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(nv_bitmap PUBLIC Qt6::Gui Qt6::Widgets Qt6::Concurrent PRIVATE PkgConfig::LZO2 PkgConfig::QRCODEGEN)

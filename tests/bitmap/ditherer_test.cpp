@@ -1,0 +1,86 @@
+#include "utils/ditherer.h"
+
+#include <gtest/gtest.h>
+
+#include "test_images.h"
+
+namespace {
+
+const QList<QRgb> kThree = {kBlack, kWhite, kRed};
+
+QRgb grey(int v) { return qRgb(v, v, v); }
+
+// Every grey except those in [lo, hi]: a pixel inside the gap carries a known error to its neighbours,
+// and the neighbours, being greys of the palette, keep exactly what they received.
+QList<QRgb> greysWithout(int lo, int hi) {
+  QList<QRgb> out;
+  for (int v = 0; v < 256; ++v)
+    if (v < lo || v > hi) out << grey(v);
+  return out;
+}
+
+}  // namespace
+
+TEST(Ditherer, SmallPicturesToBlackWhiteRed) {
+  struct Case {
+    QRgb fill;
+    QList<QRgb> expected;  // 4 x 2, row-major
+  } cases[] = {
+      {grey(100), {kBlack, kWhite, kBlack, kBlack, kBlack, kWhite, kBlack, kWhite}},
+      {grey(128), {kWhite, kBlack, kWhite, kBlack, kBlack, kWhite, kBlack, kWhite}},
+      {grey(160), {kWhite, kBlack, kWhite, kWhite, kWhite, kWhite, kBlack, kWhite}},
+      {qRgb(190, 90, 90), {kRed, kWhite, kRed, kRed, kRed, kBlack, kWhite, kRed}},
+  };
+  for (const Case& c : cases) {
+    QImage img = imageFromRows({{c.fill, c.fill, c.fill, c.fill}, {c.fill, c.fill, c.fill, c.fill}});
+    DithererUtil::imgImage(img, kThree);
+    EXPECT_EQ(pixelsOf(img), c.expected) << std::hex << c.fill;
+  }
+}
+
+TEST(Ditherer, ErrorSplitTruncatesEachShare) {
+  // The middle pixel of the top row is 15; below it and around it sit exact palette greys of 100.
+  struct Case {
+    QList<QRgb> palette;
+    QList<QRgb> expected;
+  } cases[] = {
+      // 15 -> 0: error +15 gives +6 right, +0 below-right, +2 below, +4 below-left.
+      {greysWithout(1, 30), {grey(100), grey(0), grey(106), grey(104), grey(102), grey(100)}},
+      // 15 -> 30 (tie between 0 and 30 goes to the later): error -15 gives -6, -0, -2, -4.
+      {greysWithout(1, 29), {grey(100), grey(30), grey(94), grey(96), grey(98), grey(100)}},
+  };
+  for (const Case& c : cases) {
+    QImage img = imageFromRows({{grey(100), grey(15), grey(100)}, {grey(100), grey(100), grey(100)}});
+    DithererUtil::imgImage(img, c.palette);
+    EXPECT_EQ(pixelsOf(img), c.expected);
+  }
+}
+
+TEST(Ditherer, NearestMatchTiesGoToTheLaterEntry) {
+  const ColorPalette palette(kThree);
+  struct Case {
+    VectorRGB in, out;
+  } cases[] = {
+      {{255, 255, 0}, {255, 0, 0}},      // 255 from white and from red
+      {{128, 128, 128}, {255, 255, 255}},
+      {{127, 0, 0}, {0, 0, 0}},          // 127 vs 128
+      {{128, 0, 0}, {255, 0, 0}},        // 128 vs 127
+      {{0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(palette.getClosestMatch(c.in), c.out) << c.in.toString().toStdString();
+}
+
+TEST(Ditherer, PalettePicturesStayAndAlphaIsIgnored) {
+  QImage img = imageFromRows({{kRed, kWhite, kBlack}, {kBlack, 0x80FF0000, 0x00FFFFFF}});
+  DithererUtil::imgImage(img, kThree);
+  // Straight alpha: a half-transparent red and a transparent white still match by their colour.
+  EXPECT_EQ(pixelsOf(img), (QList<QRgb>{kRed, kWhite, kBlack, kBlack, kRed, kWhite}));
+}
+
+TEST(Ditherer, VectorArithmetic) {
+  const VectorRGB v{15, -15, 300};
+  EXPECT_EQ(v.scalarMultiply(7.0 / 16), (VectorRGB{6, -6, 131}));
+  EXPECT_EQ(v.clip(), (VectorRGB{15, 0, 255}));
+  EXPECT_EQ(v.fastDifferenceTo({0, 0, 0}), 330);
+  EXPECT_EQ(v.toString(), "r: 15, g: -15, b: 300");
+}
