@@ -6,6 +6,8 @@ add_library(nv_bitmap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/enums/device_type.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enums/device_type.h
   ${CMAKE_CURRENT_LIST_DIR}/enums/side.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/worker_pool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/worker_pool.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/bin_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/bin_data.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/bitmap_encoder.cpp
@@ -16,5 +18,5 @@ add_library(nv_bitmap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.h
 )
 target_include_directories(nv_bitmap PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(nv_bitmap PUBLIC Qt6::Gui Qt6::Widgets Qt6::Concurrent PRIVATE PkgConfig::LZO2 PkgConfig::QRCODEGEN)
+target_link_libraries(nv_bitmap PUBLIC Qt6::Gui Qt6::Widgets Qt6::Concurrent QCoro6::Core PRIVATE PkgConfig::LZO2 PkgConfig::QRCODEGEN)
 set_property(GLOBAL APPEND PROPERTY NORVANE_APP_LIBS nv_bitmap)
