@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The running instance listens on a local socket named by the instance key; a second start sends
+// "show" and waits for the answer before it exits.
+class InstanceServer : public QObject {
+ public:
+  explicit InstanceServer(QString key, QObject* parent = nullptr);
+  ~InstanceServer() override;
+
+  // Only the holder of the instance lock calls this, so a socket left by a killed instance is removed.
+  bool listen();
+  QString serverName() const;
+
+  // Runs `show` for every request; requests that came before a handler was set run it once, at once.
+  void setShowHandler(std::function<void()> show);
+  int requestsReceived() const { return received_; }
+
+ private:
+  void onConnection();
+  void onRequest(QLocalSocket* s);
+
+  QString key_;
+  QLocalServer* server_;
+  std::function<void()> show_;
+  bool pending_ = false;
+  int received_ = 0;
+};
+
+// Asks the instance listening on `key` to show its window. Blocking, needs no event loop. Retries
+// until `timeoutMs` passes, since the other instance may still be starting.
+bool requestShow(const QString& key, int timeoutMs);
