@@ -1,0 +1,34 @@
+#pragma once
+// Key of a box record: an unsigned 32-bit integer or a text of at most 255 UTF-8 bytes.
+// Order: every integer key before every text key; texts by UTF-16 code units.
+
+#include <QString>
+
+#include <compare>
+#include <variant>
+
+namespace zelt {
+
+class BoxKey {
+public:
+  BoxKey(quint32 key) : m_key(key) {}
+  BoxKey(int key) : m_key(quint32(key)) {}
+  BoxKey(const QString& key) : m_key(key) {}
+  BoxKey(QString&& key) : m_key(std::move(key)) {}
+  BoxKey(const char* utf8) : m_key(QString::fromUtf8(utf8)) {}
+
+  bool isInt() const { return m_key.index() == 0; }
+  bool isText() const { return m_key.index() == 1; }
+  quint32 toInt() const { return std::get<quint32>(m_key); }
+  const QString& toText() const { return std::get<QString>(m_key); }
+
+  QString debugString() const;
+
+  friend bool operator==(const BoxKey& a, const BoxKey& b) { return a.m_key == b.m_key; }
+  friend std::strong_ordering operator<=>(const BoxKey& a, const BoxKey& b);
+
+private:
+  std::variant<quint32, QString> m_key;
+};
+
+}  // namespace zelt
