@@ -1,0 +1,95 @@
+#include "store/box_loader.h"
+#include "store/box_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using zelt::BoxError;
+using zelt::BoxKey;
+
+class BoxStoreTest : public ::testing::Test {
+protected:
+  void TearDown() override { BoxStore::closeForTests(); }
+  QTemporaryDir dir;
+};
+
+TEST_F(BoxStoreTest, OpensTheSixBoxesUnderDocuments) {
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(dir.path()));
+  const QString folder = BoxStore::defaultFolder();
+  qputenv("HOME", home);
+  EXPECT_EQ(folder, dir.path() + "/Documents/Table Files/db");
+
+  BoxStore::init(folder);
+  ASSERT_TRUE(BoxStore::isOpen());
+  QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files, (QStringList{"devicebox.lock", "devicebox.zelt", "folderbox.lock", "folderbox.zelt",
+                                "infobox.lock", "infobox.zelt", "refreshbox.lock", "refreshbox.zelt",
+                                "refreshlogbox.lock", "refreshlogbox.zelt", "templatebox.lock", "templatebox.zelt"}));
+  EXPECT_EQ(BoxStore::infoBox().name(), "infobox");
+  EXPECT_EQ(BoxStore::refreshLogBox().name(), "refreshlogbox");
+}
+
+TEST_F(BoxStoreTest, AHeldBoxStopsTheOpeningAtThatBox) {
+  zelt::Zelt other;
+  other.init(dir.path());
+  other.openBox("templateBox");
+  EXPECT_THROW(BoxStore::init(dir.path()), BoxError);
+  EXPECT_FALSE(BoxStore::isOpen());
+  EXPECT_NO_THROW(BoxStore::folderBox());  // the boxes before it stay open
+  EXPECT_THROW(BoxStore::infoBox(), BoxError);
+}
+
+namespace {
+
+struct Decoded {
+  QString id;
+  qint64 createTime;
+};
+
+Decoded decode(const ValueMap& m) { return Decoded{m.value("id").toText(), m.value("createTime").toInt()}; }
+
+Value record(const QString& id, qint64 time) { return ValueMap{{"id", id}, {"createTime", time}}; }
+
+}  // namespace
+
+TEST_F(BoxStoreTest, UndecodableRecordsFollowTheOwnersRule) {
+  struct Case {
+    const char* what;
+    UndecodableRule rule;
+    QList<BoxKey> left;  // keys in the box afterwards
+  } cases[] = {
+      {"keep", UndecodableRule::keep, {"bad-float", "bad-id", "good", "not-a-map", "other", "text-keys"}},
+      {"by key", UndecodableRule::deleteByKey, {"good", "other"}},
+      // "bad-id" names "other" as its id: deleting by it would remove a good record, so it stays.
+      {"by id", UndecodableRule::deleteById, {"bad-id", "good", "not-a-map", "other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zelt::Zelt store;
+    store.init(dir.path());
+    const QString name = QStringLiteral("box_") + QString::number(int(c.rule));
+    auto& box = store.openBox(name);
+    box.putAll({{"good", record("good", 2)},
+                {"other", record("other", 1)},
+                {"bad-id", ValueMap{{"id", "other"}, {"createTime", "x"}}},
+                {"bad-float", ValueMap{{"id", "bad-float"}, {"createTime", 1.0}}},
+                {"not-a-map", ValueList{1}},
+                {"text-keys", ValueMap{{"id", "text-keys"}, {1, 2}}}});
+    QStringList lines;
+    const auto items = loadBox(box, decode, c.rule, [&](const QString& line) { lines.append(line); });
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].id, "good");
+    EXPECT_EQ(items[1].id, "other");
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_EQ(box.keys(), c.left);
+    store.closeBox(name);
+    EXPECT_EQ(store.openBox(name).keys(), c.left);  // deleted records do not come back
+    if (c.rule == UndecodableRule::deleteById) {
+      EXPECT_TRUE(lines.filter("is not its key").size() == 1) << lines.join("|").toStdString();
+    }
+  }
+}
