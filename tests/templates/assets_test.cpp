@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QDir>
 #include <QSvgRenderer>
 
-#include "values/image_assets.h"
+#include "values/asset_files.h"
 
 namespace {
+
+QStringList tabPictures(const QString& tab) {
+  QStringList out;
+  const QString folder = "assets/images/template/" + tab;
+  for (const QString& f : QDir(":/" + folder).entryList(QDir::Files, QDir::Name)) out << folder + "/" + f;
+  return out;
+}
+
+const QStringList kTabs = {"形状笔刷", "便签贴纸", "装饰元素", "箭头线条", "图片容器", "手写文字"};
 
 class AssetsTest : public ::testing::Test {
  protected:
@@ -18,48 +28,43 @@ class AssetsTest : public ::testing::Test {
 };
 
 TEST_F(AssetsTest, EveryListedPictureDecodes) {
-  QStringList all = ImageAssets::templateAvatars() + ImageAssets::templateBackgrounds();
-  for (const auto& [tab, paths] : ImageAssets::templateTabs()) all += paths;
+  QStringList all;
+  for (int i = 1; i <= 7; ++i) all << QString("assets/images/avatar/%1.png").arg(i);
+  for (const char* f : {"1.jpg", "2.bmp", "3.jpg", "4.png", "5.png", "6.jpg", "7.jpg", "8.jpg"})
+    all << QString("assets/images/template/背景/") + f;
+  for (const QString& tab : kTabs) all += tabPictures(tab);
   all << "assets/images/template/640x400.png" << "assets/images/error_image.png";
   for (const QString& path : all) {
-    const QImage img = ImageAssets::load(path);
+    const QImage img = AssetFiles::load(path);
     EXPECT_FALSE(img.isNull()) << path.toStdString();
   }
-  EXPECT_EQ(ImageAssets::load("assets/images/template/背景/2.bmp").size(), QSize(800, 480));
-  EXPECT_EQ(ImageAssets::load("assets/images/template/640x400.png").size(), QSize(640, 400));
+  EXPECT_EQ(AssetFiles::load("assets/images/template/背景/2.bmp").size(), QSize(800, 480));
+  EXPECT_EQ(AssetFiles::load("assets/images/template/640x400.png").size(), QSize(640, 400));
 }
 
 TEST_F(AssetsTest, TabsHaveTheirCountsAndNamedPictures) {
-  const QList<QPair<QString, int>> expected = {{"形状笔刷", 22}, {"便签贴纸", 52}, {"装饰元素", 42},
-                                               {"箭头线条", 22}, {"图片容器", 17}, {"手写文字", 18}};
-  const auto tabs = ImageAssets::templateTabs();
-  ASSERT_EQ(tabs.size(), expected.size());
-  for (int i = 0; i < tabs.size(); ++i) {
-    EXPECT_EQ(tabs[i].first, expected[i].first);
-    EXPECT_EQ(tabs[i].second.size(), expected[i].second) << tabs[i].first.toStdString();
-    for (const QString& p : tabs[i].second)
-      EXPECT_TRUE(p.startsWith("assets/images/template/" + tabs[i].first + "/")) << p.toStdString();
-  }
-  EXPECT_TRUE(tabs[0].second.contains("assets/images/template/形状笔刷/黑圆.png"));
-  EXPECT_TRUE(tabs[1].second.contains("assets/images/template/便签贴纸/image_20240927141853.png"));
-  EXPECT_TRUE(tabs[1].second.contains("assets/images/template/便签贴纸/image_20240927141845.png"));
+  const QList<int> counts = {22, 52, 42, 22, 17, 18};
+  for (int i = 0; i < kTabs.size(); ++i) EXPECT_EQ(tabPictures(kTabs[i]).size(), counts[i]) << kTabs[i].toStdString();
+  EXPECT_TRUE(tabPictures("形状笔刷").contains("assets/images/template/形状笔刷/黑圆.png"));
+  EXPECT_TRUE(tabPictures("便签贴纸").contains("assets/images/template/便签贴纸/image_20240927141853.png"));
+  EXPECT_TRUE(tabPictures("便签贴纸").contains("assets/images/template/便签贴纸/image_20240927141845.png"));
 }
 
 TEST_F(AssetsTest, EmptyStatePicturesAreValidSvg) {
   for (const char* name : {"empty_template", "empty_template_grey", "empty_folder", "empty_device", "empty_info",
                            "empty_info_grey"}) {
-    QSvgRenderer svg(ImageAssets::resolve(QStringLiteral("assets/svg/%1.svg").arg(name)));
+    QSvgRenderer svg(AssetFiles::resolve(QStringLiteral("assets/svg/%1.svg").arg(name)));
     EXPECT_TRUE(svg.isValid()) << name;
   }
 }
 
 TEST_F(AssetsTest, OnlyAssetPathsResolveIntoResources) {
-  EXPECT_EQ(ImageAssets::resolve("assets/images/avatar/1.png"), ":/assets/images/avatar/1.png");
-  EXPECT_EQ(ImageAssets::resolve("/tmp/x.png"), "/tmp/x.png");
-  EXPECT_TRUE(ImageAssets::load("assets/../../etc/passwd").isNull());
-  EXPECT_TRUE(ImageAssets::load("assets/images/none.png").isNull());
-  EXPECT_FALSE(ImageAssets::assetBytes("assets/images/avatar/1.png").isEmpty());
-  EXPECT_TRUE(ImageAssets::assetBytes("/etc/hostname").isEmpty());
+  EXPECT_EQ(AssetFiles::resolve("assets/images/avatar/1.png"), ":/assets/images/avatar/1.png");
+  EXPECT_EQ(AssetFiles::resolve("/tmp/x.png"), "/tmp/x.png");
+  EXPECT_TRUE(AssetFiles::load("assets/../../etc/passwd").isNull());
+  EXPECT_TRUE(AssetFiles::load("assets/images/none.png").isNull());
+  EXPECT_FALSE(AssetFiles::assetBytes("assets/images/avatar/1.png").isEmpty());
+  EXPECT_TRUE(AssetFiles::assetBytes("/etc/hostname").isEmpty());
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QStringList>
 
-// Pictures delivered inside the application. A stored picture path that begins with "assets" names
-// one of them; any other path is a file on disk.
-namespace ImageAssets {
+// Pictures delivered inside the application as resources. A stored picture path that begins with
+// "assets" names one of them; any other path is a file on disk. (The lists of delivered pictures
+// are ImageAssets.)
+namespace AssetFiles {
 
 bool isAssetPath(const QString& path);
 // The path to open: the resource for an asset path, the path itself for a file.
@@ -18,9 +17,4 @@ QImage load(const QString& path);
 // The raw bytes of an asset path (for the image editor); empty when absent.
 QByteArray assetBytes(const QString& path);
 
-QStringList templateAvatars();
-QStringList templateBackgrounds();
-// Tab name -> picture paths, tabs in chooser order.
-QList<QPair<QString, QStringList>> templateTabs();
-
-}  // namespace ImageAssets
+}  // namespace AssetFiles
