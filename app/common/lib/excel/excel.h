@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "excel/cell_style.h"
+#include "excel/cell_value.h"
+#include "excel/excel_error.h"
+#include "excel/num_format.h"
+#include "excel/shared_strings.h"
+#include "excel/sheet.h"
+
+namespace excel {
+
+namespace detail {
+class Parser;
+}
+
+// Hard limits on what a workbook may hold; beyond them the read fails as damaged.
+inline constexpr std::size_t kMaxMergedRanges = 100'000;
+inline constexpr std::size_t kMaxCells = 5'000'000;
+inline constexpr std::size_t kMaxSharedStrings = 5'000'000;
+
+// A decoded workbook: its sheets in the order of the workbook's sheet list.
+class Excel {
+ public:
+  using Tables = std::vector<std::pair<std::string, std::shared_ptr<Sheet>>>;
+
+  // Decodes the whole workbook at once; throws ExcelError and returns nothing on any failure.
+  static Excel decodeBytes(std::string_view bytes);
+
+  // Every sheet by name, first sheet first; the sheets are shared with the workbook. Throws the
+  // damaged-file error "Corrupted Excel file." when there is none.
+  Tables tables() const;
+  // The sheet of that name, created empty (and appended) when there is none.
+  Sheet& operator[](const std::string& name);
+
+  DateSystem dateSystem() const { return dates_; }
+  const NumFormatMaintainer& numFormats() const { return formats_; }
+  const SharedStrings& sharedStrings() const { return sharedStrings_; }
+
+ private:
+  friend class detail::Parser;
+  Excel();
+
+  std::shared_ptr<StyleStore> styles_;
+  std::vector<std::shared_ptr<Sheet>> sheets_;
+  std::unordered_map<std::string, std::size_t> byName_;
+  NumFormatMaintainer formats_;
+  SharedStrings sharedStrings_;
+  DateSystem dates_ = DateSystem::Date1900;
+};
+
+}  // namespace excel

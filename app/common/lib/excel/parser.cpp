@@ -1,0 +1,324 @@
+#include "excel/parser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "excel/excel_error.h"
+#include "excel/text_parse.h"
+
+namespace excel::detail {
+
+namespace {
+
+const std::string kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const std::string kStylesType = kRelationships + "styles";
+const std::string kWorksheetType = kRelationships + "worksheet";
+const std::string kSharedStringsType = kRelationships + "sharedStrings";
+// The strict form of the format uses other type URIs; such a workbook is not read.
+const std::string kStrictStylesType = "http://purl.oclc.org/ooxml/officeDocument/relationships/styles";
+
+const std::string kWorkbookPart = "xl/workbook.xml";
+const std::string kRelationshipsPart = "xl/_rels/workbook.xml.rels";
+const std::string kContentTypesPart = "[Content_Types].xml";
+
+// "true" and "1" or "false" and "0", in any case; anything else fails the read.
+bool parseBool(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "true" || lower == "1") return true;
+  if (lower == "false" || lower == "0") return false;
+  throwInvalidFormat("\"" + std::string(text) + "\" can not be parsed to boolean.");
+}
+
+// The text of a v element without copying in the common case of one plain text node.
+std::string_view valueText(pugi::xml_node n, std::string& scratch) {
+  pugi::xml_node only = n.first_child();
+  if (!only) return {};
+  if (only.type() == pugi::node_pcdata && !only.next_sibling()) {
+    std::string_view v = only.value();
+    if (v.find('\r') == std::string_view::npos) return v;
+  }
+  scratch = directText(n);
+  return scratch;
+}
+
+// The column index of a cell reference: its letters, wherever they stand; the rest must be an
+// integer. Letters first and digits after is the common form and needs no copy.
+std::int64_t columnOf(std::string_view ref) {
+  std::size_t letters = 0;
+  while (letters < ref.size() && std::isalpha(static_cast<unsigned char>(ref[letters]))) ++letters;
+  const std::string_view rest = ref.substr(letters);
+  if (letters > 0 && !rest.empty() &&
+      std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return lettersToNumeric(ref.substr(0, letters)) - 1;
+  return cellCoordsFromCellId(ref).columnIndex;
+}
+
+bool hasDescendant(pugi::xml_node root, std::string_view name) {
+  pugi::xml_node n = root.first_child();
+  while (n && n != root) {
+    if (isElement(n, name)) return true;
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != root && !n.next_sibling()) n = n.parent();
+    if (n != root) n = n.next_sibling();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> resolvePartName(const std::string& sourcePart, const std::string& target) {
+  std::string path;
+  if (!target.empty() && target.front() == '/') {
+    path = target.substr(1);
+  } else {
+    const std::size_t slash = sourcePart.rfind('/');
+    path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+  }
+  std::vector<std::string_view> segments;
+  std::string_view rest = path;
+  while (true) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view segment = rest.substr(0, slash);
+    if (segment == "..") {
+      if (segments.empty()) return std::nullopt;
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(segment);
+    }
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  std::string out;
+  for (std::string_view s : segments) {
+    if (!out.empty()) out += '/';
+    out += s;
+  }
+  return out;
+}
+
+void Parser::parse() {
+  parseContentTypes();
+  parseRelations();
+  parseStyles();
+  parseSharedStrings();
+  parseContent();
+}
+
+void Parser::readPart(const std::string& name, XmlPart& part) {
+  part.text = package_.read(name);
+  parseXmlPart(part, name);
+}
+
+void Parser::parseContentTypes() {
+  if (!package_.has(kContentTypesPart)) throwDamaged("");
+  XmlPart part;
+  readPart(kContentTypesPart, part);
+  walkElements(part, kContentTypesPart, [](pugi::xml_node, int) {});
+}
+
+void Parser::parseRelations() {
+  if (!package_.has(kRelationshipsPart)) throwDamaged("");
+  XmlPart part;
+  readPart(kRelationshipsPart, part);
+  walkElements(part, kRelationshipsPart, [&](pugi::xml_node e, int) {
+    if (localName(e) != "Relationship") return;
+    pugi::xml_attribute target = e.attribute("Target");
+    if (!target) return;
+    const std::string_view type = e.attribute("Type").value();
+    if (type == kStylesType) stylesTarget_ = target.value();
+    else if (type == kSharedStringsType) sharedStringsTarget_ = target.value();
+    else if (type == kStrictStylesType) strictStyles_ = true;
+    if (pugi::xml_attribute id = e.attribute("Id"))
+      relationships_.insert_or_assign(id.value(), Relationship{std::string(type), target.value()});
+  });
+}
+
+void Parser::parseStyles() {
+  StylesTable table;
+  if (stylesTarget_.empty()) {
+    if (strictStyles_) throwDamaged("styles");
+    table = StylesTable::defaults();
+  } else {
+    const auto name = resolvePartName(kWorkbookPart, stylesTarget_);
+    if (!name || !package_.has(*name)) throwDamaged("styles");
+    XmlPart part;
+    readPart(*name, part);
+    table = detail::parseStyles(part, *name, workbook_.formats_);
+  }
+  cellFormats_.reserve(table.cellStyles.size());
+  for (std::size_t i = 0; i < table.cellStyles.size(); ++i)
+    cellFormats_.push_back({workbook_.styles_->add(std::move(table.cellStyles[i])),
+                            workbook_.formats_.getByNumFmtId(table.formatIds[i])});
+}
+
+void Parser::parseSharedStrings() {
+  if (sharedStringsTarget_.empty()) return;
+  const auto name = resolvePartName(kWorkbookPart, sharedStringsTarget_);
+  // A workbook without a shared-string part simply has none.
+  if (!name || !package_.has(*name)) return;
+  XmlPart part;
+  readPart(*name, part);
+  std::vector<pugi::xml_node> items;
+  walkElements(part, *name, [&](pugi::xml_node e, int) {
+    if (localName(e) != "si") return;
+    if (items.size() >= kMaxSharedStrings) throwDamaged("too many shared strings");
+    items.push_back(e);
+  });
+  for (pugi::xml_node si : items) workbook_.sharedStrings_.add(SharedString(si));
+}
+
+void Parser::parseContent() {
+  if (!package_.has(kWorkbookPart)) throwDamaged("");
+  XmlPart part;
+  readPart(kWorkbookPart, part);
+  std::vector<pugi::xml_node> sheets;
+  walkElements(part, kWorkbookPart, [&](pugi::xml_node e, int) {
+    const std::string_view n = localName(e);
+    if (n == "sheet") {
+      sheets.push_back(e);
+    } else if (n == "workbookPr") {
+      if (pugi::xml_attribute d = e.attribute("date1904"))
+        if (parseBool(trim(d.value()))) workbook_.dates_ = DateSystem::Date1904;
+    }
+  });
+  for (pugi::xml_node s : sheets) {
+    pugi::xml_attribute name = s.attribute("name");
+    if (!name) throwDamaged("sheet without name");
+    const std::string id = attribute(s, "r:id").value();
+    auto rel = relationships_.find(id);
+    if (rel == relationships_.end()) throwDamaged(std::string("sheet ") + name.value());
+    // Chart sheets, dialog sheets and the like hold no cells.
+    if (rel->second.type != kWorksheetType) continue;
+    const auto partName = resolvePartName(kWorkbookPart, rel->second.target);
+    if (!partName || !package_.has(*partName)) throwDamaged(rel->second.target);
+    parseSheet(name.value(), *partName);
+  }
+}
+
+void Parser::parseSheet(const std::string& sheetName, const std::string& partName) {
+  XmlPart part;
+  readPart(partName, part);
+  pugi::xml_node worksheet = firstChild(part.doc, "worksheet");
+  if (!worksheet) throwDamaged(partName + ": no worksheet");
+  pugi::xml_node sheetData = firstChild(worksheet, "sheetData");
+  if (!sheetData) throwDamaged(partName + ": no sheetData");
+  Sheet& sheet = workbook_[sheetName];
+
+  pugi::xml_node headerFooter;
+  std::vector<pugi::xml_node> mergeCells;
+  walkElements(part, partName, [&](pugi::xml_node e, int) {
+    const std::string_view n = localName(e);
+    if (n.size() == 1) return;  // c, v, f, t: the bulk of a sheet
+    if (n == "row") {
+      const auto r = parseInt64(e.attribute("r").value());
+      const auto ht = parseDouble(e.attribute("ht").value());
+      if (r && ht && *r >= 1 && *r <= kMaxRows) sheet.setRowHeight(static_cast<int>(*r - 1), *ht);
+    } else if (n == "col") {
+      const auto min = parseInt64(e.attribute("min").value());
+      const auto width = parseDouble(e.attribute("width").value());
+      if (min && width && *min >= 1 && *min <= kMaxColumns) sheet.setColumnWidth(static_cast<int>(*min - 1), *width);
+    } else if (n == "mergeCell") {
+      mergeCells.push_back(e);
+    } else if (n == "headerFooter" && !headerFooter) {
+      headerFooter = e;
+    }
+  });
+
+  std::int64_t nextRow = 0;
+  for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
+    if (!isElement(row, "row")) continue;
+    std::int64_t rowIndex = nextRow;
+    // A row without "r" is the next one, as the format allows; an unreadable one is skipped.
+    if (pugi::xml_attribute r = row.attribute("r")) {
+      const auto number = parseInt64(r.value());
+      if (!number || *number < 1) continue;
+      rowIndex = *number - 1;
+    }
+    nextRow = rowIndex + 1;
+    std::int64_t nextColumn = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (!isElement(c, "c")) continue;
+      if (++cells_ > kMaxCells) throwDamaged("too many cells");
+      std::int64_t column = nextColumn;
+      if (pugi::xml_attribute r = c.attribute("r")) column = columnOf(r.value());
+      nextColumn = column + 1;
+      std::int64_t styleIndex = 0;
+      if (pugi::xml_attribute s = c.attribute("s")) styleIndex = parseInt64(s.value()).value_or(0);
+      if (styleIndex < 0 || static_cast<std::size_t>(styleIndex) >= cellFormats_.size())
+        throwDamaged(partName + ": cell style " + std::to_string(styleIndex));
+      const CellFormat& format = cellFormats_[static_cast<std::size_t>(styleIndex)];
+      std::optional<CellValue> value = cellValue(c, format);
+      if (column < 0) continue;
+      Sheet::checkMaxColumn(column);
+      Sheet::checkMaxRow(rowIndex);
+      sheet.updateCell(CellIndex{static_cast<int>(rowIndex), static_cast<int>(column)}, std::move(value), format.style);
+    }
+  }
+
+  if (headerFooter) {
+    for (const char* flag : {"alignWithMargins", "differentFirst", "differentOddEven", "scaleWithDoc"})
+      if (pugi::xml_attribute a = headerFooter.attribute(flag)) parseBool(a.value());
+  }
+
+  if (sheet.maxRows() == 0 || sheet.maxColumns() == 0) sheet.clearCells();
+  sheet.countRowsAndColumns();
+
+  std::vector<std::pair<std::string, Span>> ranges;
+  for (pugi::xml_node m : mergeCells) {
+    pugi::xml_attribute ref = m.attribute("ref");
+    if (!ref) continue;
+    const std::string text = ref.value();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) continue;
+    if (++mergedRanges_ > kMaxMergedRanges) throwDamaged("too many merged ranges");
+    const CellCoords a = cellCoordsFromCellId(std::string_view(text).substr(0, colon));
+    const CellCoords b = cellCoordsFromCellId(std::string_view(text).substr(colon + 1));
+    ranges.emplace_back(text, Span{a.rowIndex, a.columnIndex, b.rowIndex, b.columnIndex});
+  }
+  sheet.mergeRanges(ranges);
+}
+
+std::optional<CellValue> Parser::cellValue(pugi::xml_node c, const CellFormat& format) {
+  pugi::xml_node v, f;
+  for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view n = localName(child);
+    if (n == "v" && !v) v = child;
+    else if (n == "f" && !f) f = child;
+  }
+  std::string scratch;
+  const std::string_view text = v ? valueText(v, scratch) : std::string_view();
+  // An empty v (as some writers leave for a formula never calculated) is no cached value.
+  const bool cached = !text.empty();
+  const std::string_view type = c.attribute("t").value();
+
+  if (type == "s" || type == "b" || type == "e" || type == "str") {
+    if (cached) {
+      if (type == "s") {
+        const auto index = parseInt64(text);
+        if (!index || *index < 0 || static_cast<std::size_t>(*index) >= workbook_.sharedStrings_.size())
+          throwDamaged("shared string " + std::string(text));
+        return TextCellValue(workbook_.sharedStrings_[static_cast<std::size_t>(*index)].textSpan());
+      }
+      if (type == "b") return BoolCellValue{text == "1"};
+      return FormulaCellValue{std::string(text)};
+    }
+    if (f) return FormulaCellValue{directText(f)};
+    if (!v) throwDamaged("cell without value");
+    return std::nullopt;
+  }
+  if (type == "inlineStr") {
+    // Every run's text, not only the first one's.
+    if (!hasDescendant(c, "t")) throwDamaged("inline string without text");
+    return TextCellValue(TextSpan(stringValueOf(c)));
+  }
+  if (cached) return format.readFormat ? format.readFormat->read(text, workbook_.dates_) : readNumeric(text);
+  if (f) return FormulaCellValue{directText(f)};
+  return std::nullopt;
+}
+
+}  // namespace excel::detail
