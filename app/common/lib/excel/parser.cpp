@@ -305,6 +305,8 @@ std::optional<CellValue> Parser::cellValue(pugi::xml_node c, const CellFormat& f
         return TextCellValue(workbook_.sharedStrings_[static_cast<std::size_t>(*index)].textSpan());
       }
       if (type == "b") return BoolCellValue{text == "1"};
+      // A string, whether a formula's result or a plain cell (as some writers store every text).
+      if (type == "str") return TextCellValue(TextSpan(std::string(text)));
       return FormulaCellValue{std::string(text)};
     }
     if (f) return FormulaCellValue{directText(f)};
