@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <optional>
 
 #include "enums/device_type.h"
@@ -68,8 +69,11 @@ int main(int argc, char** argv) {
 
   try {
     const BitmapMessage message{{picture}, type->colorValues(), type->rotation()};
+    // The preview is independent of the bin: encode it alongside, as the application's workers would.
+    auto previewBytes = std::async(preview.isEmpty() ? std::launch::deferred : std::launch::async,
+                                   [&message] { return imgImagesDithererToUint8List(message); });
     if (!writeFile(positional[1], imgImagesToBin(message))) return 1;
-    if (!preview.isEmpty() && !writeFile(preview, imgImagesDithererToUint8List(message))) return 1;
+    if (!preview.isEmpty() && !writeFile(preview, previewBytes.get())) return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "card_bin: %s\n", e.what());
     return 1;
