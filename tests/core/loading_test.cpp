@@ -26,6 +26,8 @@ class LoadingFacade : public ::testing::Test {
 
 }  // namespace
 
+void PrintTo(const Call& c, std::ostream* os) { *os << int(c.op) << ":" << c.text.toStdString(); }
+
 TEST_F(LoadingFacade, InitAppliesTheStyleOnceAndAnOverlayInstalledLaterGetsIt) {
   Loading::init();
   ASSERT_TRUE(overlay->style());
@@ -53,6 +55,7 @@ TEST_F(LoadingFacade, ASuccessMessageReplacesTheBusyRingAndClosesAfterTwoSeconds
 }
 
 TEST_F(LoadingFacade, DismissClosesWhateverShowsAndStopsItsTimer) {
+  overlay->clear();
   Loading::toast("请先添加设备");
   Loading::dismiss();
   EXPECT_FALSE(overlay->current());

@@ -1,0 +1,69 @@
+#include "entities/info.h"
+
+#include <QUuid>
+#include <stdexcept>
+
+#include "entities/json_read.h"
+#include "store/box_store.h"
+#include "time/scheduler.h"
+
+Info::Info(Fields f)
+    : id(std::move(f.id)),
+      title(f.title.value_or(QStringLiteral("标题"))),
+      description(f.description.value_or(QStringLiteral("描述"))),
+      isFavorite(f.isFavorite.value_or(false)),
+      folderId(std::move(f.folderId)),
+      createTime(f.createTime) {
+  typeKeyValues.assign(std::move(f.typeKeyValues));
+}
+
+Value Info::toJson() const {
+  ValueList fields;
+  fields.reserve(typeKeyValues.size());
+  for (const TypeKeyValue& t : typeKeyValues) fields.append(t.toJson());
+  const auto& folder = folderId();
+  return ValueMap{{"id", id},
+                  {"title", title()},
+                  {"description", description()},
+                  {"typeKeyValues", std::move(fields)},
+                  {"isFavorite", isFavorite()},
+                  {"folderId", folder ? Value(*folder) : Value()},
+                  {"createTime", createTime}};
+}
+
+std::shared_ptr<Info> Info::fromJson(const ValueMap& map) {
+  Fields f;
+  f.id = json::text(map, "id");
+  f.createTime = json::integer(map, "createTime");
+  f.title = json::optionalText(map, "title");
+  f.description = json::optionalText(map, "description");
+  if (const Value* list = map.find(Value("typeKeyValues")); list && !list->isNull()) {
+    if (!list->isList()) throw ValueError("\"typeKeyValues\": expected list");
+    for (const Value& item : list->toList()) f.typeKeyValues.append(TypeKeyValue::fromJson(json::map(item, "typeKeyValues[]")));
+  }
+  f.isFavorite = json::optionalBoolean(map, "isFavorite");
+  f.folderId = json::optionalText(map, "folderId");
+  return std::make_shared<Info>(std::move(f));
+}
+
+std::shared_ptr<Info> Info::fromCustomMap(const QList<std::pair<QString, QString>>& row) {
+  if (row.isEmpty()) throw std::invalid_argument("an imported row has no columns");
+  Fields f;
+  f.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  f.title = row.first().second;
+  f.description = row.last().second;
+  for (const auto& [header, cell] : row) f.typeKeyValues.append(TypeKeyValue(header, BlockType::text, cell));
+  f.isFavorite = false;
+  f.createTime = Scheduler::instance().nowMs();
+  return std::make_shared<Info>(std::move(f));
+}
+
+QCoro::Task<> Info::save() const {
+  BoxStore::infoBox().put(id, toJson());
+  co_return;
+}
+
+QCoro::Task<> Info::remove() const {
+  BoxStore::infoBox().remove(id);
+  co_return;
+}
