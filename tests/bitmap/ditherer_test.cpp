@@ -84,3 +84,22 @@ TEST(Ditherer, VectorArithmetic) {
   EXPECT_EQ(v.fastDifferenceTo({0, 0, 0}), 330);
   EXPECT_EQ(v.toString(), "r: 15, g: -15, b: 300");
 }
+
+TEST(Ditherer, FastPalettesMatchTheGeneralWalk) {
+  // A repeated last entry never changes a result (ties go to the later, equal colour), but it takes the
+  // picture through the general path; both must agree on every pixel of a noisy picture.
+  QImage noisy(61, 37, QImage::Format_RGBA8888);
+  uint32_t seed = 12345;
+  for (int y = 0; y < noisy.height(); ++y)
+    for (int x = 0; x < noisy.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      noisy.setPixel(x, y, seed | 0x000000FFu);
+    }
+  const QList<QRgb> seven = {kBlack, kWhite, kGreen, kBlue, kRed, kYellow, kOrange};
+  for (const QList<QRgb>& palette : {kThree, seven}) {
+    QImage fast = noisy.copy(), general = noisy.copy();
+    DithererUtil::imgImage(fast, palette);
+    DithererUtil::imgImage(general, QList<QRgb>(palette) << palette.last());
+    EXPECT_EQ(fast, general) << palette.size();
+  }
+}

@@ -4,6 +4,7 @@
 #include <lzo/lzo1x.h>
 
 #include <QRandomGenerator>
+#include <climits>
 #include <stdexcept>
 
 #include "test_images.h"
@@ -39,6 +40,37 @@ TEST(ImagePacking, ThreeColourPlanes) {
   const QImage two = imageFromRows({{kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack},
                                     {kRed, kRed, kRed, kRed, kRed, kRed, kRed, kRed}});
   EXPECT_EQ(ImageBinUtil::color3ImgToBin(two), hex("ff0000ff"));
+}
+
+TEST(ImagePacking, ThreeColourNearestIsBySquaredDistance) {
+  // Every colour on a coarse grid plus the boundary lines, against the distance definition itself.
+  QList<QRgb> colours;
+  for (int r = 0; r < 256; r += 17)
+    for (int g = 0; g < 256; g += 5)
+      for (int b = 0; b < 256; b += 3) colours << qRgb(r, g, b);
+  for (int v = 0; v < 256; ++v) colours << qRgb(127, v, 255 - v) << qRgb(128, v, 255 - v) << qRgb(v, 128, 127);
+  const int table[3][3] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+  auto nearest = [&](QRgb c) {
+    int best = 0, bestD = INT_MAX;
+    for (int i = 0; i < 3; ++i) {
+      const int dr = qRed(c) - table[i][0], dg = qGreen(c) - table[i][1], db = qBlue(c) - table[i][2];
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < bestD) best = i, bestD = d;
+    }
+    return best;
+  };
+  while (colours.size() % 8) colours << kWhite;
+  QImage img(int(colours.size()), 1, QImage::Format_RGBA8888);
+  for (int x = 0; x < img.width(); ++x) img.setPixelColor(x, 0, QColor::fromRgba(colours[x]));
+  const QByteArray packed = ImageBinUtil::color3ImgToBin(img);
+  const qsizetype plane = packed.size() / 2;
+  for (int x = 0; x < img.width(); ++x) {
+    const int want = nearest(colours[x]);
+    const bool blackBit = uchar(packed[x / 8]) & (0x80 >> (x % 8));
+    const bool redBit = uchar(packed[plane + x / 8]) & (0x80 >> (x % 8));
+    ASSERT_EQ(blackBit, want == 0) << std::hex << colours[x];
+    ASSERT_EQ(redBit, want == 2) << std::hex << colours[x];
+  }
 }
 
 TEST(ImagePacking, LargerStrideFillsRowEndsWithOnes) {

@@ -40,12 +40,12 @@ inline const std::string kRel = "http://schemas.openxmlformats.org/officeDocumen
 struct Package {
   std::map<std::string, std::string> parts;
 
-  explicit Package(const std::string& sheetData = "") {
+  explicit Package(const std::string& sheetData = "", const std::string& afterSheetData = "") {
     parts["[Content_Types].xml"] =
         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
     rels({{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}});
     workbook("<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>");
-    sheet("xl/worksheets/sheet1.xml", sheetData);
+    sheet("xl/worksheets/sheet1.xml", sheetData, afterSheetData);
     styles("", "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>");
   }
 

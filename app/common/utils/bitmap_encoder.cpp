@@ -1,6 +1,9 @@
 #include "utils/bitmap_encoder.h"
 
 #include <QBuffer>
+#include <QImageWriter>
+#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 #include "utils/ditherer.h"
@@ -24,12 +27,41 @@ inline void over(uchar* d, const uchar* s) {
   d[3] = uchar((outA + 127) / 255);
 }
 
-QByteArray encodePng(const QImage& image) {
+QByteArray encodePng(const QImage& image, int quality = -1) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG") || bytes.isEmpty()) throw std::runtime_error("PNG encoding failed");
+  QImageWriter writer(&buffer, "png");
+  writer.setQuality(quality);
+  if (!writer.write(image) || bytes.isEmpty()) throw std::runtime_error("PNG encoding failed");
   return bytes;
+}
+
+// A dithered picture holds only palette colours at alpha 255: as a palette PNG it decodes to the same
+// pixels at a quarter of the data, which is what makes the preview cheap to encode.
+QImage toIndexed(const QImage& dithered, const QList<QRgb>& colors) {
+  QList<QRgb> table;
+  quint32 keys[8] = {};  // the colours as RGBA8888 words, in memory order
+  const int n = int(std::min<qsizetype>(colors.size(), 8));
+  for (int i = 0; i < n; ++i) {
+    const QRgb c = colors[i];
+    table << (c | 0xFF000000u);
+    keys[i] = quint32(qRed(c)) | quint32(qGreen(c)) << 8 | quint32(qBlue(c)) << 16 | 0xFF000000u;
+  }
+  QImage out(dithered.size(), QImage::Format_Indexed8);
+  out.setColorTable(table);
+  for (int y = 0; y < dithered.height(); ++y) {
+    const uchar* src = dithered.constScanLine(y);
+    uchar* dst = out.scanLine(y);
+    for (int x = 0; x < dithered.width(); ++x) {
+      quint32 v;
+      std::memcpy(&v, src + 4 * x, 4);
+      int index = 0;
+      for (int i = 1; i < n; ++i) index = keys[i] == v ? i : index;
+      dst[x] = uchar(index);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -90,6 +122,7 @@ QByteArray imgImagesToBin(const BitmapMessage& message) {
 QByteArray imgImagesDithererToUint8List(const BitmapMessage& message) {
   QImage picture = flattenLayers(message.image);
   const qsizetype count = message.colors.size();
-  if (count == 3 || count == 7) DithererUtil::imgImage(picture, message.colors);
-  return encodePng(picture);
+  if (count != 3 && count != 7) return encodePng(picture);
+  DithererUtil::imgImage(picture, message.colors);
+  return encodePng(toIndexed(picture, message.colors), 80);  // zlib level 1: previews are transient
 }

@@ -3,6 +3,9 @@
 #include <lzo/lzo1x.h>
 
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <stdexcept>
 
@@ -14,16 +17,14 @@ const QImage& asRgba(const QImage& in, QImage& holder) {
   return holder;
 }
 
-// Fixed three-colour table: black, white, red. Squared distance; ties keep the lower index.
+// Fixed three-colour table: black, white, red; nearest by squared distance, ties keep the lower index.
+// Expanded, the comparisons reduce to exact integer tests: white beats black when r + g + b > 382.5,
+// red beats black when r > 127.5, and red beats white when g + b < 255 (at g + b == 255 they tie).
 inline int nearest3(const uchar* px) {
   const int r = px[0], g = px[1], b = px[2];
-  const int dBlack = r * r + g * g + b * b;
-  const int dWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
-  const int dRed = (255 - r) * (255 - r) + g * g + b * b;
-  int best = 0, bestD = dBlack;
-  if (dWhite < bestD) best = 1, bestD = dWhite;
-  if (dRed < bestD) best = 2;
-  return best;
+  const bool white = r + g + b >= 383;
+  const bool red = white ? g + b < 255 : r >= 128;
+  return red ? 2 : int(white);
 }
 
 // Fixed seven-colour codes: black, white, green, blue, red, yellow, orange.
@@ -40,6 +41,39 @@ inline int nearest7(const uchar* px) {
   return best;
 }
 
+// Eight pixels at once: the black and the red bits, the first pixel in the MSB.
+inline void nearest3x8(const uchar* px, unsigned& blackBits, unsigned& redBits) {
+#ifdef __SSE2__
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  unsigned k = 0, r = 0;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * half));
+    const __m128i red = _mm_and_si128(v, byte);
+    const __m128i gb = _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(v, 8), byte),
+                                     _mm_and_si128(_mm_srli_epi32(v, 16), byte));
+    const __m128i white = _mm_cmpgt_epi32(_mm_add_epi32(red, gb), _mm_set1_epi32(382));
+    const __m128i redWins = _mm_or_si128(_mm_and_si128(white, _mm_cmplt_epi32(gb, _mm_set1_epi32(255))),
+                                         _mm_andnot_si128(white, _mm_cmpgt_epi32(red, _mm_set1_epi32(127))));
+    const __m128i isBlack = _mm_andnot_si128(_mm_or_si128(white, redWins), _mm_set1_epi32(-1));
+    // movemask puts the first pixel in bit 0; the panel wants it first in the MSB.
+    static constexpr uchar kReverse4[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    k = (k << 4) | kReverse4[_mm_movemask_ps(_mm_castsi128_ps(isBlack))];
+    r = (r << 4) | kReverse4[_mm_movemask_ps(_mm_castsi128_ps(redWins))];
+  }
+  blackBits = k;
+  redBits = r;
+#else
+  unsigned k = 0, r = 0;
+  for (int j = 0; j < 8; ++j) {
+    const int c = nearest3(px + 4 * j);
+    k = (k << 1) | unsigned(c == 0);
+    r = (r << 1) | unsigned(c == 2);
+  }
+  blackBits = k;
+  redBits = r;
+#endif
+}
+
 void ensureLzo() {
   static const int status = lzo_init();
   if (status != LZO_E_OK) throw std::runtime_error("lzo_init failed");
@@ -52,15 +86,13 @@ void ImageBinUtil::convertArgbToBit(const QImage& image, uchar* bits, int stride
   const QImage& img = asRgba(image, holder);
   const int w = img.width(), h = img.height();
   qsizetype bit = 0;
-  uchar acc = 0;
-  auto push = [&](bool on) {
-    acc = uchar((acc << 1) | (on ? 1 : 0));
-    if ((++bit & 7) == 0) bits[(bit >> 3) - 1] = acc, acc = 0;
-  };
+  unsigned acc = 0;
   for (int y = 0; y < h; ++y) {
     const uchar* row = img.constScanLine(y);
-    for (int x = 0; x < w; ++x) push(nearest3(row + 4 * x) == target);
-    for (int x = w; x < stride; ++x) push(true);
+    for (int x = 0; x < stride; ++x) {
+      acc = (acc << 1) | unsigned(x >= w || nearest3(row + 4 * x) == target);
+      if ((++bit & 7) == 0) bits[(bit >> 3) - 1] = uchar(acc), acc = 0;
+    }
   }
   if (bit & 7) bits[bit >> 3] = uchar(acc << (8 - (bit & 7)));
 }
@@ -68,11 +100,24 @@ void ImageBinUtil::convertArgbToBit(const QImage& image, uchar* bits, int stride
 QByteArray ImageBinUtil::color3ImgToBin(const QImage& image) {
   QImage holder;
   const QImage& img = asRgba(image, holder);
-  const qsizetype plane = (qsizetype(img.width()) * img.height() + 7) / 8;
+  const qsizetype n = qsizetype(img.width()) * img.height();
+  const qsizetype plane = (n + 7) / 8;
   QByteArray out(2 * plane, '\0');
-  auto* bits = reinterpret_cast<uchar*>(out.data());
-  convertArgbToBit(img, bits, img.width(), 0);
-  convertArgbToBit(img, bits + plane, img.width(), 2);
+  auto* black = reinterpret_cast<uchar*>(out.data());
+  auto* red = black + plane;
+  if (img.bytesPerLine() != 4 * qsizetype(img.width()) || n % 8 != 0) {
+    convertArgbToBit(img, black, img.width(), 0);
+    convertArgbToBit(img, red, img.width(), 2);
+    return out;
+  }
+  // Rows are contiguous: both planes in one pass, eight pixels a byte.
+  const uchar* px = img.constBits();
+  for (qsizetype i = 0; i < plane; ++i, px += 32) {
+    unsigned k, r;
+    nearest3x8(px, k, r);
+    black[i] = uchar(k);
+    red[i] = uchar(r);
+  }
   return out;
 }
 

@@ -1,0 +1,82 @@
+// card_bin: turns a full-size design picture into the bin a panel receives, and its dithered preview.
+//   card_bin --type RA_074|RD_026|RE_040 IN.png OUT.bin [--preview OUT.png]
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <cstdio>
+#include <exception>
+#include <future>
+#include <optional>
+
+#include "enums/device_type.h"
+#include "utils/bitmap_encoder.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: card_bin --type RA_074|RD_026|RE_040 IN.png OUT.bin [--preview OUT.png]\n");
+  return 2;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+    std::fprintf(stderr, "card_bin: cannot write %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<DeviceType> type;
+  QString preview;
+  QStringList positional;
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg == "--type" || arg == "--preview") {
+      if (++i >= argc) return usage();
+      const QString value = QString::fromLocal8Bit(argv[i]);
+      if (arg == "--preview") {
+        preview = value;
+      } else if (!(type = DeviceType::fromMemberName(value))) {
+        std::fprintf(stderr, "card_bin: unknown device type %s\n", qPrintable(value));
+        return usage();
+      }
+    } else if (arg.startsWith("--")) {
+      return usage();
+    } else {
+      positional << arg;
+    }
+  }
+  if (!type || positional.size() != 2) return usage();
+
+  QImageReader reader(positional[0]);
+  QImage picture = reader.read();
+  if (picture.isNull()) {
+    std::fprintf(stderr, "card_bin: cannot read %s: %s\n", qPrintable(positional[0]),
+                 qPrintable(reader.errorString()));
+    return 1;
+  }
+  if (picture.size() != type->pixelSize()) {
+    std::fprintf(stderr, "card_bin: %s is %dx%d, but %s needs a %dx%d design\n", qPrintable(positional[0]),
+                 picture.width(), picture.height(), qPrintable(type->memberName()), type->width(),
+                 type->height());
+    return 1;
+  }
+
+  try {
+    const BitmapMessage message{{picture}, type->colorValues(), type->rotation()};
+    // The preview is independent of the bin: encode it alongside, as the application's workers would.
+    auto previewBytes = std::async(preview.isEmpty() ? std::launch::deferred : std::launch::async,
+                                   [&message] { return imgImagesDithererToUint8List(message); });
+    if (!writeFile(positional[1], imgImagesToBin(message))) return 1;
+    if (!preview.isEmpty() && !writeFile(preview, previewBytes.get())) return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "card_bin: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
