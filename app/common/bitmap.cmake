@@ -16,6 +16,8 @@ add_library(nv_bitmap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/utils/ditherer.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/qr_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/qr_image.h
 )
 target_include_directories(nv_bitmap PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(nv_bitmap PUBLIC Qt6::Gui Qt6::Widgets Qt6::Concurrent QCoro6::Core PRIVATE PkgConfig::LZO2 PkgConfig::QRCODEGEN)
