@@ -1,0 +1,38 @@
+#include "services/ble_central_factory.h"
+
+#include <QFile>
+
+#include "ble/qt_ble_central.h"
+#include "ble/simulated_central.h"
+#include "utils/device_key.h"
+#include "utils/log.h"
+
+namespace {
+
+constexpr qint64 kMaxDescriptionBytes = 1 << 20;
+
+QList<SimDeviceSpec> simulatedDevices() {
+  const QString path = qEnvironmentVariable("NORVANE_SIM_DEVICES");
+  if (path.isEmpty()) return SimulatedCentral::builtinDevices();
+  QFile f(path);
+  QString error;
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = f.errorString();
+  } else if (f.size() > kMaxDescriptionBytes) {
+    error = QStringLiteral("file too large");
+  } else {
+    const QList<SimDeviceSpec> specs = SimDeviceSpec::listFromJson(f.readAll(), &error);
+    if (error.isEmpty()) return specs;
+  }
+  log::error("NORVANE_SIM_DEVICES: " + path, error, "using the built-in devices");
+  return SimulatedCentral::builtinDevices();
+}
+
+}  // namespace
+
+QCoro::Task<std::shared_ptr<BleCentral>> createBleCentral() {
+  if (qEnvironmentVariable("NORVANE_BLE") != QLatin1String("simulated")) co_return std::make_shared<QtBleCentral>();
+  const std::optional<QByteArray> key = co_await DeviceKey::get();
+  log::info("Bluetooth: simulated central");
+  co_return std::make_shared<SimulatedCentral>(simulatedDevices(), key.value_or(QByteArray()), Scheduler::instance());
+}
