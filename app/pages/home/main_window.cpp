@@ -1,0 +1,46 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+#include "app_exit.h"
+#include "desktop/tray.h"
+#include "home_page.h"
+#include "loading_overlay.h"
+#include "notice_bar.h"
+#include "reactive/registry.h"
+#include "title_bar.h"
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName("mainWindow");
+  setWindowTitle(QStringLiteral("norvane"));
+  setWindowIcon(QIcon(QStringLiteral(":/assets/icons/logo.ico")));
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  notice_ = new NoticeBar(this);
+  overlay_ = new OverlayWidget(this);
+}
+
+void MainWindow::setHome(HomePage* home) {
+  home_ = home;
+  layout()->addWidget(home);
+  notice_->raise();
+  overlay_->raise();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!preventClose_) return QWidget::closeEvent(e);
+  e->ignore();
+  auto* tray = Registry::instance().tryFind<Tray>();
+  if (tray && tray->isAvailable()) {
+    hide();
+    return;
+  }
+  // No tray to bring the window back or to quit from: closing ends the program.
+  AppExit::quit(0);
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::WindowStateChange && home_) home_->titleBar()->buttons()->refresh();
+  QWidget::changeEvent(e);
+}

@@ -1,0 +1,121 @@
+#include "notice_bar.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "shell_style.h"
+
+namespace {
+constexpr int kMargin = 20;
+}
+
+NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler) : QWidget(window), timer_(scheduler) {
+  setObjectName("noticeBar");
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(16, 10, 16, 10);
+  l->setSpacing(4);
+  title_ = new QLabel;
+  QFont bold = title_->font();
+  bold.setBold(true);
+  title_->setFont(bold);
+  text_ = new QLabel;
+  text_->setWordWrap(true);
+  l->addWidget(title_);
+  l->addWidget(text_);
+  window->installEventFilter(this);
+  hide();
+}
+
+void NoticeBar::notice(const Notice& n) {
+  current_ = n;
+  title_->setText(n.title);
+  text_->setText(n.message);
+  const ColorScheme& cs = shell::theme().colorScheme;
+  QColor fg;
+  if (n.background) {
+    background_ = QColor::fromRgba(*n.background);
+    fg = background_.lightnessF() > 0.6 ? Qt::black : Qt::white;
+  } else if (n.tone == Notice::Tone::primaryContainer) {
+    background_ = shell::rgb(cs.primaryContainer);
+    fg = shell::rgb(cs.onPrimaryContainer);
+  } else if (n.tone == Notice::Tone::errorContainer) {
+    background_ = shell::rgb(cs.errorContainer);
+    fg = shell::rgb(cs.onErrorContainer);
+  } else {
+    background_ = QColor(0x32, 0x32, 0x36);
+    fg = Qt::white;
+  }
+  const QString style = QStringLiteral("color: %1; background: transparent;").arg(fg.name());
+  title_->setStyleSheet(style);
+  text_->setStyleSheet(style);
+  place();
+  show();
+  raise();
+  timer_.start(n.durationMs, [this] { closeBar(); });
+}
+
+void NoticeBar::closeBar() {
+  timer_.cancel();
+  hide();
+}
+
+QString NoticeBar::title() const { return isShowing() ? current_.title : QString(); }
+QString NoticeBar::text() const { return isShowing() ? current_.message : QString(); }
+
+void NoticeBar::place() {
+  QWidget* w = parentWidget();
+  const int width = qMin(current_.maxWidth, w->width() - 2 * kMargin);
+  setFixedWidth(width);
+  adjustSize();
+  const int x = (w->width() - width) / 2;
+  const int y = current_.position == Notice::Position::top ? kMargin + 40 : w->height() - height() - kMargin;
+  move(x, y);
+}
+
+void NoticeBar::message(const MessageDialog& d) {
+  auto* dlg = new QDialog(window());
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowTitle(d.title);
+  dlg->setModal(true);
+  auto* l = new QVBoxLayout(dlg);
+  auto* title = new QLabel(d.title);
+  title->setAlignment(Qt::AlignCenter);
+  QFont f = title->font();
+  f.setPixelSize(18);
+  f.setBold(true);
+  title->setFont(f);
+  auto* body = new QLabel(d.content);
+  body->setWordWrap(true);
+  body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(body);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* button = new QPushButton(d.button);
+  QObject::connect(button, &QPushButton::clicked, dlg, &QDialog::accept);
+  l->addWidget(title);
+  l->addWidget(scroll, 1);
+  l->addWidget(button, 0, Qt::AlignRight);
+  dlg->resize(420, 260);
+  dlg->open();
+}
+
+bool NoticeBar::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == parentWidget() && e->type() == QEvent::Resize && isVisible()) place();
+  return false;
+}
+
+void NoticeBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), 10, 10);
+  p.fillPath(path, background_);
+}

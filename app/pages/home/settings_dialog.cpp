@@ -1,0 +1,207 @@
+#include "settings_dialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "lottie_view.h"
+#include "reactive/registry.h"
+#include "services/config_store.h"
+#include "shell_style.h"
+#include "update_check.h"
+
+QString bluetoothStateText(const BluetoothStatus& s) {
+  switch (s.adapter) {
+    case BluetoothStatus::Adapter::poweredOn:
+      return s.scanning ? QStringLiteral("正在扫描中...") : QStringLiteral("已开启");
+    case BluetoothStatus::Adapter::poweredOff:
+      return QStringLiteral("已关闭");
+    case BluetoothStatus::Adapter::unauthorized:
+      return QStringLiteral("未授权");
+    case BluetoothStatus::Adapter::unsupported:
+      return QStringLiteral("不支持");
+    default:
+      return QStringLiteral("未知");
+  }
+}
+
+namespace {
+
+constexpr int kWidth = 500;
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kBlue(0x21, 0x96, 0xF3);
+
+// A 200 x 200 circle with a 2-pixel border around a Bluetooth glyph of size 100.
+class BluetoothBadge : public QWidget {
+ public:
+  BluetoothBadge(char16_t glyph, QColor colour) : glyph_(glyph), colour_(colour) { setFixedSize(200, 200); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour_, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.drawPixmap(50, 50, shell::iconPixmap(glyph_, 100, colour_));
+  }
+
+ private:
+  char16_t glyph_;
+  QColor colour_;
+};
+
+// A row of the list: leading icon, title (and subtitle), trailing widget.
+class Row : public QFrame {
+ public:
+  Row(char16_t glyph, const QString& title, const QString& subtitle, QWidget* trailing, std::function<void()> onTap = {})
+      : onTap_(std::move(onTap)) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(16, 8, 12, 8);
+    l->setSpacing(16);
+    auto* icon = new QLabel;
+    icon->setPixmap(shell::iconPixmap(glyph, 24, QColor(0x44, 0x47, 0x4e)));
+    l->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* t = new QLabel(title);
+    QFont f = t->font();
+    f.setPixelSize(16);
+    t->setFont(f);
+    texts->addWidget(t);
+    if (!subtitle.isEmpty()) {
+      auto* s = new QLabel(subtitle);
+      s->setObjectName("subtitle");
+      s->setStyleSheet("color: #5f6368;");
+      texts->addWidget(s);
+    }
+    l->addLayout(texts, 1);
+    if (trailing) l->addWidget(trailing);
+    if (onTap_) setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
+  }
+  void enterEvent(QEnterEvent*) override {
+    if (onTap_) setStyleSheet("Row { background: rgba(0,0,0,0.05); border-radius: 8px; }");
+  }
+  void leaveEvent(QEvent*) override { setStyleSheet({}); }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+BluetoothStatus currentStatus() {
+  auto* src = Registry::instance().tryFind<BluetoothStatusSource>();
+  return src ? src->status.value() : BluetoothStatus{};
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("settingsDialog");
+  setWindowTitle(QStringLiteral("系统设置"));
+  setWindowFlag(Qt::FramelessWindowHint);
+  setFixedWidth(kWidth);
+  setStyleSheet(QStringLiteral("#settingsDialog { background: white; border: 1px solid #d0d0d0; }"));
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(24, 16, 24, 16);
+  l->setSpacing(12);
+
+  auto* head = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("系统设置"));
+  QFont tf = title->font();
+  tf.setPixelSize(22);
+  title->setFont(tf);
+  auto* close = new QToolButton;
+  close->setObjectName("closeIcon");
+  close->setToolTip(QStringLiteral("关闭"));
+  close->setAutoRaise(true);
+  close->setIcon(shell::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
+  close->setIconSize(QSize(22, 22));
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  head->addWidget(title, 1);
+  head->addWidget(close);
+  l->addLayout(head);
+
+  picture_ = new QStackedWidget;
+  picture_->setFixedHeight(200);
+  picture_->addWidget(new BluetoothBadge(icons::bluetoothDisabled, kGrey));
+  auto* anim = new LottieView;
+  anim->setObjectName("scanAnimation");
+  anim->load(loadAnimationAsset(QStringLiteral("assets/lottie/bluetooth_scan.lottie")), QStringLiteral("bluetooth_scan"));
+  picture_->addWidget(anim);
+  picture_->addWidget(new BluetoothBadge(icons::bluetooth, kBlue));
+  auto* pictureRow = new QHBoxLayout;
+  pictureRow->addStretch(1);
+  pictureRow->addWidget(picture_);
+  pictureRow->addStretch(1);
+  l->addLayout(pictureRow);
+
+  auto* list = new QWidget;
+  list->setFixedWidth(int(kWidth * 0.6));
+  auto* ll = new QVBoxLayout(list);
+  ll->setContentsMargins(0, 0, 0, 0);
+  ll->setSpacing(4);
+  auto* divider = new QFrame;
+  divider->setFrameShape(QFrame::HLine);
+  divider->setStyleSheet("color: #e0e0e0;");
+  ll->addWidget(divider);
+  state_ = new QLabel;
+  state_->setObjectName("bluetoothState");
+  ll->addWidget(new Row(icons::bluetooth, QStringLiteral("蓝牙"), {}, state_));
+  const auto* cfg = Registry::instance().tryFind<ConfigStore>();
+  const QString version = cfg && cfg->packageInfo ? cfg->packageInfo->version : QStringLiteral("-");
+  auto* chevron = new QLabel;
+  chevron->setPixmap(shell::iconPixmap(icons::chevronRight, 24, QColor(0x44, 0x47, 0x4e)));
+  auto* update = new Row(icons::upload, QStringLiteral("检查更新"), QStringLiteral("当前版本：") + version, chevron,
+                         [] { UpdateCheck::start(true); });
+  update->setObjectName("checkUpdateRow");
+  ll->addWidget(update);
+  auto* listRow = new QHBoxLayout;
+  listRow->addStretch(1);
+  listRow->addWidget(list);
+  listRow->addStretch(1);
+  l->addLayout(listRow);
+
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  auto* done = new QPushButton(QStringLiteral("关闭"));
+  done->setObjectName("closeButton");
+  done->setFlat(true);
+  done->setCursor(Qt::PointingHandCursor);
+  connect(done, &QPushButton::clicked, this, &QDialog::reject);
+  actions->addWidget(done);
+  l->addLayout(actions);
+
+  if (auto* src = Registry::instance().tryFind<BluetoothStatusSource>()) statusSub_ = src->status.listen([this] { sync(); });
+  sync();
+}
+
+SettingsDialog::Picture SettingsDialog::picture() const { return Picture(picture_->currentIndex()); }
+QString SettingsDialog::stateText() const { return state_->text(); }
+
+void SettingsDialog::sync() {
+  const BluetoothStatus s = currentStatus();
+  const bool on = s.adapter == BluetoothStatus::Adapter::poweredOn;
+  picture_->setCurrentIndex(int(!on ? Picture::off : s.scanning ? Picture::scanning : Picture::on));
+  state_->setText(bluetoothStateText(s));
+}
+
+SettingsDialog* openSettingsDialog(QWidget* window) {
+  auto* d = new SettingsDialog(window);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setModal(true);
+  d->adjustSize();
+  if (window) d->move(window->geometry().center() - d->rect().center());
+  d->open();
+  return d;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+class MainWindow;
+
+// The start-up steps of the shell, called by the start-up sequence in its order.
+namespace Shell {
+
+// Step 3: the tray icon and its menu ("显示主界面", "隐藏", "退出"); a click shows the window.
+QCoro::Task<> initSystemTray();
+// Step 4: the frameless main window with the loading overlay and the notice bar, the answer to a
+// second start, the global back keys; the window shows 1080 x 720, centred, once it is ready.
+// Throws when the window cannot be created.
+QCoro::Task<> windowsConfig();
+// Step 10: the home shell as the root page, in the configured theme. After its first frame, a
+// 6-second timer starts the silent update check (step 11).
+void runApp();
+
+MainWindow* mainWindow();
+
+inline constexpr int kWindowWidth = 1080;
+inline constexpr int kWindowHeight = 720;
+inline constexpr int kUpdateDelayMs = 6000;
+
+}  // namespace Shell

@@ -1,0 +1,59 @@
+#include "shell_style.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "reactive/registry.h"
+#include "services/config_store.h"
+
+namespace shell {
+
+QString iconFontFamily() {
+  static const QString family = [] {
+    const QStringList known = QFontDatabase::families();
+    if (known.contains(QStringLiteral("Material Icons"))) return QStringLiteral("Material Icons");
+    const int id = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    const QStringList added = QFontDatabase::applicationFontFamilies(id);
+    return added.isEmpty() ? QStringLiteral("Material Icons") : added.first();
+  }();
+  return family;
+}
+
+QPixmap iconPixmap(char16_t code, int size, const QColor& colour, bool outlined, qreal dpr) {
+  QPixmap pm(QSize(size, size) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f(iconFontFamily());
+  f.setPixelSize(size);
+  const QString glyph(QChar(static_cast<ushort>(code)));
+  if (!outlined) {
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+  } else {
+    QPainterPath path;
+    const QFontMetricsF fm(f);
+    const QRectF box = fm.boundingRect(glyph);
+    path.addText(QPointF((size - fm.horizontalAdvance(glyph)) / 2.0, (size - box.height()) / 2.0 - box.top()), f, glyph);
+    p.setPen(QPen(colour, qMax(1.0, size / 14.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  }
+  return pm;
+}
+
+QIcon icon(char16_t code, int size, const QColor& colour, bool outlined) {
+  return QIcon(iconPixmap(code, size, colour, outlined));
+}
+
+const ThemeData& theme() {
+  if (auto* c = Registry::instance().tryFind<ConfigStore>()) return c->themeData.value();
+  static const ThemeData fallback = ThemeData::fromSeed(ColorSeed(ColorSeed::baseColor).color());
+  return fallback;
+}
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app_pages.h"
+
+// One tab's page stack: the top page shows; the pages below keep their state.
+class TabNavigator : public QStackedWidget {
+ public:
+  explicit TabNavigator(int id, QWidget* parent = nullptr);
+  ~TabNavigator() override;
+
+  int id() const { return id_; }
+  // Enters the route's binding, then builds and shows its page.
+  void push(const RouteSpec& route);
+  // Removes the top page and its logic objects; false when only one page is left.
+  bool pop();
+  int depth() const { return int(entries_.size()); }
+  QStringList routeNames() const;
+  QWidget* top() const;
+
+ private:
+  struct Entry {
+    QString route;
+    std::unique_ptr<BindingScope> scope;
+    QWidget* page = nullptr;
+  };
+  int id_;
+  std::vector<Entry> entries_;
+};

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "global_back.h"
+#include "loading_overlay.h"
+#include "notice_bar.h"
+#include "time/virtual_scheduler.h"
+
+namespace {
+
+using Mode = OverlayWidget::Mode;
+
+// A window with a button filling it, under the overlay and the notice bar, on virtual time.
+class OverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scheduler_ = std::make_shared<VirtualScheduler>();
+    Scheduler::setInstance(scheduler_);
+    window_ = std::make_unique<QWidget>();
+    window_->resize(800, 600);
+    auto* l = new QVBoxLayout(window_.get());
+    button_ = new QPushButton("page");
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    l->addWidget(button_);
+    QObject::connect(button_, &QPushButton::clicked, [this] { ++clicks_; });
+    bar_ = new NoticeBar(window_.get(), *scheduler_);
+    overlay_ = new OverlayWidget(window_.get(), *scheduler_);
+    overlay_->applyStyle(LoadingStyle{});
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    window_.reset();
+    Scheduler::setInstance(nullptr);
+  }
+
+  // A click where the user sees the page's button, through whatever lies above it.
+  void clickPage() {
+    const QPoint at(400, 300);
+    QWidget* target = window_->childAt(at);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window_.get(), at));
+  }
+
+  std::shared_ptr<VirtualScheduler> scheduler_;
+  std::unique_ptr<QWidget> window_;
+  QPushButton* button_;
+  NoticeBar* bar_;
+  OverlayWidget* overlay_;
+  int clicks_ = 0;
+};
+
+TEST_F(OverlayTest, BusyOverlayTakesInputAndATapClosesIt) {
+  overlay_->show("保存中...");
+  EXPECT_EQ(overlay_->mode(), Mode::busy);
+  EXPECT_TRUE(overlay_->geometry().contains(window_->rect()));
+  scheduler_->advance(60'000);
+  EXPECT_EQ(overlay_->mode(), Mode::busy);  // stays until dismissed
+  clickPage();
+  EXPECT_EQ(clicks_, 0);
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+  clickPage();
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(OverlayTest, ToastLetsInputThroughAndClosesAfterTwoSeconds) {
+  overlay_->toast("已复制");
+  EXPECT_EQ(overlay_->mode(), Mode::toast);
+  EXPECT_GT(overlay_->boxRect().top(), window_->height() / 2);  // at the bottom
+  clickPage();
+  EXPECT_EQ(clicks_, 1);
+  EXPECT_EQ(overlay_->mode(), Mode::toast);
+  scheduler_->advance(1999);
+  EXPECT_EQ(overlay_->mode(), Mode::toast);
+  scheduler_->advance(1);
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+}
+
+TEST_F(OverlayTest, MessagesReplaceTheBusyOverlayAndCloseThemselves) {
+  struct Case {
+    void (OverlayWidget::*show)(const QString&);
+    Mode mode;
+  } cases[] = {{&OverlayWidget::showSuccess, Mode::success}, {&OverlayWidget::showError, Mode::error},
+               {&OverlayWidget::showInfo, Mode::info}};
+  for (const auto& c : cases) {
+    overlay_->show("刷新中...");
+    (overlay_->*c.show)("完成");
+    EXPECT_EQ(overlay_->mode(), c.mode);
+    EXPECT_EQ(overlay_->text(), "完成");
+    scheduler_->advance(2000);
+    EXPECT_EQ(overlay_->mode(), Mode::none);
+  }
+  // A message shown again restarts its time.
+  overlay_->showSuccess("a");
+  scheduler_->advance(1500);
+  overlay_->showError("b");
+  scheduler_->advance(1500);
+  EXPECT_EQ(overlay_->mode(), Mode::error);
+  scheduler_->advance(500);
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+}
+
+TEST_F(OverlayTest, DismissClosesAnythingAndIsHarmlessWhenNothingShows) {
+  overlay_->dismiss();
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+  overlay_->toast("t");
+  overlay_->dismiss();
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+  EXPECT_FALSE(overlay_->isVisible());
+  overlay_->show("s");
+  overlay_->dismiss();
+  EXPECT_FALSE(overlay_->isVisible());
+  EXPECT_TRUE(scheduler_->idle());  // no timer left behind
+}
+
+TEST_F(OverlayTest, NoticeBarClosesByItself) {
+  Notice n;
+  n.title = "提示";
+  n.message = "保存成功";
+  n.durationMs = 3000;
+  bar_->notice(n);
+  EXPECT_TRUE(bar_->isShowing());
+  EXPECT_EQ(bar_->title(), "提示");
+  scheduler_->advance(2999);
+  EXPECT_TRUE(bar_->isShowing());
+  scheduler_->advance(1);
+  EXPECT_FALSE(bar_->isShowing());
+}
+
+// Escape and the mouse's back button: a notice bar closes first, the dialog under it stays.
+TEST_F(OverlayTest, GlobalBackClosesTheNoticeBarBeforeTheTopDialog) {
+  GlobalBack back(bar_);
+  qApp->installEventFilter(&back);
+  auto* dialog = new QDialog(window_.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<QDialog> alive = dialog;
+  dialog->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  Notice n;
+  n.title = "校验失败";
+  n.message = "请输入名称";
+  bar_->notice(n);
+
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  EXPECT_FALSE(bar_->isShowing());
+  EXPECT_TRUE(dialog->isVisible());
+
+  QTest::mouseClick(dialog, Qt::BackButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 1000));
+
+  // Nothing left to close: back does nothing.
+  EXPECT_FALSE(back.back());
+  qApp->removeEventFilter(&back);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <QLabel>
+
+#include "home_page.h"
+#include "shell_fixture.h"
+#include "tab_navigator.h"
+
+namespace {
+
+// A page logic whose life shows when a route enters and leaves its stack.
+struct DeviceInfoLogic {
+  static inline int alive = 0;
+  std::any argument;
+  explicit DeviceInfoLogic(std::any a) : argument(std::move(a)) { ++alive; }
+  ~DeviceInfoLogic() { --alive; }
+};
+
+QWidget* labelled(const QString& text) {
+  auto* l = new QLabel(text);
+  l->setObjectName("page");
+  return l;
+}
+
+QString shown(TabNavigator* nav) {
+  auto* top = nav->top();
+  if (auto* l = qobject_cast<QLabel*>(top)) return l->text();
+  if (auto* l = top ? top->findChild<QLabel*>() : nullptr) return l->text();
+  return {};
+}
+
+class RoutesTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    AppPages& pages = AppPages::to();
+    pages.setPage("/template", [] { return labelled("template list"); });
+    pages.setChild("/device/info", [] { return labelled("device info"); },
+                   [](BindingScope& scope) { scope.put(std::make_shared<DeviceInfoLogic>(AppPages::to().arguments())); });
+    home_ = std::make_unique<HomePage>();
+  }
+  void TearDown() override {
+    home_.reset();
+    ShellFixture::TearDown();
+  }
+  std::unique_ptr<HomePage> home_;
+};
+
+TEST_F(RoutesTest, ResolvesMenuRoutesChildRoutesAndUnknownNames) {
+  HomeLogic logic;
+  struct Case {
+    const char* name;
+    const char* expectRoute;
+    bool notFound;
+  } cases[] = {
+      {"/main", "/main", false},          {"/template", "/template", false},     {"/device/info", "/device/info", false},
+      {"/refresh/info", "/refresh/info", false}, {"/nothing", "/nothing", true}, {"/device/", "/device/", true},
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    const RouteSpec r = logic.onGenerateRoute({c.name, {}});
+    EXPECT_EQ(r.route, c.expectRoute) << c.name;
+    std::unique_ptr<QWidget> page(r.page());
+    const bool is404 = page->findChild<QLabel*>("notFound") != nullptr;
+    EXPECT_EQ(is404, c.notFound) << c.name;
+    if (is404) EXPECT_EQ(page->findChild<QLabel*>("notFound")->text(), "错误404");
+  }
+}
+
+TEST_F(RoutesTest, EveryTabStartsWithItsOwnPageAndUnbuiltPagesShowTheirTitle) {
+  AppPages& pages = AppPages::to();
+  ASSERT_EQ(pages.menuList.size(), 6);
+  const QStringList titles = {"首页", "设备", "模板", "信息", "任务", "记录"};
+  for (int i = 0; i < 6; ++i) {
+    TabNavigator* nav = pages.navigator(i);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->routeNames(), QStringList{pages.menuList[i].route});
+    EXPECT_EQ(pages.menuList[i].title, titles[i]);
+    EXPECT_EQ(shown(nav), i == 2 ? QString("template list") : titles[i]);
+  }
+}
+
+TEST_F(RoutesTest, PushGoesIntoTheSelectedTabsStackAndCarriesItsArgument) {
+  AppPages& pages = AppPages::to();
+  pages.currentIndex.set(2);  // "模板"
+  EXPECT_EQ(home_->pager()->currentIndex(), 2);
+  pages.push("/device/info", std::string("AA:BB"));
+  TabNavigator* tpl = pages.navigator(2);
+  EXPECT_EQ(tpl->routeNames(), (QStringList{"/template", "/device/info"}));
+  EXPECT_EQ(shown(tpl), "device info");
+  EXPECT_EQ(pages.navigator(1)->depth(), 1);  // the device tab is untouched
+  ASSERT_EQ(DeviceInfoLogic::alive, 1);
+  EXPECT_EQ(std::any_cast<std::string>(Registry::instance().find<DeviceInfoLogic>().argument), "AA:BB");
+
+  pages.push("/template");  // a new list page above, with its own binding
+  pages.push("/nowhere");
+  EXPECT_EQ(tpl->routeNames(), (QStringList{"/template", "/device/info", "/template", "/nowhere"}));
+  EXPECT_NE(tpl->top()->findChild<QLabel*>("notFound"), nullptr);
+
+  EXPECT_TRUE(pages.pop());
+  EXPECT_TRUE(pages.pop());
+  EXPECT_TRUE(pages.pop());
+  EXPECT_EQ(DeviceInfoLogic::alive, 0);  // its logic left with the route
+  EXPECT_FALSE(Registry::instance().has<DeviceInfoLogic>());
+  EXPECT_FALSE(pages.pop());  // the tab's first page stays
+  EXPECT_EQ(shown(tpl), "template list");
+}
+
+TEST_F(RoutesTest, SwitchingTabsKeepsEachStack) {
+  AppPages& pages = AppPages::to();
+  pages.currentIndex.set(1);
+  pages.push("/device/info");
+  pages.currentIndex.set(4);
+  EXPECT_EQ(home_->pager()->currentIndex(), 4);
+  pages.currentIndex.set(1);
+  EXPECT_EQ(home_->pager()->currentWidget(), pages.navigator(1));
+  EXPECT_EQ(pages.navigator(1)->routeNames(), (QStringList{"/device", "/device/info"}));
+}
+
+}  // namespace

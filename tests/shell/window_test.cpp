@@ -1,0 +1,177 @@
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <thread>
+
+#include "app_exit.h"
+#include "desktop/instance_channel.h"
+#include "desktop/tray.h"
+#include "desktop/window_control.h"
+#include "lottie_view.h"
+#include "main_window.h"
+#include "settings_dialog.h"
+#include "shell_fixture.h"
+#include "shell_setup.h"
+#include "sidebar.h"
+#include "home_page.h"
+#include "title_bar.h"
+
+namespace {
+
+struct FakeTray : Tray {
+  bool available = true;
+  bool isAvailable() const override { return available; }
+  void install(const QIcon&, const QString&, QMenu*, std::function<void()>) override {}
+};
+
+// The real start-up steps of the shell: window, answer to second starts, root page.
+class WindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    key_ = QStringLiteral("norvane-shell-test-%1").arg(QCoreApplication::applicationPid());
+    qputenv("NORVANE_INSTANCE", key_.toUtf8());
+    tray_ = std::make_shared<FakeTray>();
+    Registry::instance().put<Tray>(tray_);
+    AppExit::setExitHandler([this](int code) { exitCode_ = code; });
+    runSync(Shell::windowsConfig());
+    Shell::runApp();
+    window_ = Shell::mainWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isVisible(); }, 2000));
+  }
+  void TearDown() override {
+    delete window_;
+    AppExit::setExitHandler({});
+    qunsetenv("NORVANE_INSTANCE");
+    ShellFixture::TearDown();
+  }
+
+  QString key_;
+  std::shared_ptr<FakeTray> tray_;
+  MainWindow* window_ = nullptr;
+  std::optional<int> exitCode_;
+};
+
+TEST_F(WindowTest, OpensAt1080By720WithItsTitleAndPages) {
+  EXPECT_EQ(window_->size(), QSize(1080, 720));
+  EXPECT_EQ(window_->minimumSize(), QSize(1080, 720));
+  EXPECT_EQ(window_->windowTitle(), "norvane");
+  EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
+  ASSERT_NE(window_->home(), nullptr);
+  EXPECT_EQ(window_->home()->titleBar()->height(), 40);
+  EXPECT_EQ(window_->home()->sidebar()->destinations().size(), 6);
+}
+
+TEST_F(WindowTest, CloseButtonHidesToTheTrayAndASecondStartShowsTheWindowAgain) {
+  window_->home()->titleBar()->findChild<QAbstractButton*>("closeButton")->click();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(exitCode_.has_value());
+
+  bool answered = false;
+  std::thread second([&] { answered = requestShow(key_, 5000); });
+  const bool shown = QTest::qWaitFor([&] { return window_->isVisible(); }, 5000);
+  second.join();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(window_->windowState() & Qt::WindowMinimized, 0);
+}
+
+TEST_F(WindowTest, WithoutATrayClosingEndsTheProgram) {
+  tray_->available = false;
+  window_->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode_.has_value(); }, 2000));
+  EXPECT_EQ(*exitCode_, 0);
+}
+
+TEST_F(WindowTest, RailSelectsTabsAndThemeMenuStoresTheChoice) {
+  Sidebar* rail = window_->home()->sidebar();
+  rail->destinations()[4]->click();
+  EXPECT_EQ(AppPages::to().currentIndex(), 4);
+  EXPECT_EQ(window_->home()->pager()->currentIndex(), 4);
+  EXPECT_TRUE(rail->destinations()[4]->isSelected());
+  EXPECT_FALSE(rail->destinations()[0]->isSelected());
+
+  std::unique_ptr<QMenu> menu(rail->buildThemeMenu());
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 9);
+  EXPECT_EQ(items[0]->text(), "M3 Baseline");
+  EXPECT_FALSE(items[0]->isEnabled());  // the current colour
+  EXPECT_TRUE(items[8]->isEnabled());
+  items[8]->trigger();
+  EXPECT_EQ(ConfigStore::to().themeColor(), ColorSeed::pink);
+  EXPECT_EQ(StorageService::to().getString("colorSelected_storage"), "pink");
+  std::unique_ptr<QMenu> again(rail->buildThemeMenu());
+  EXPECT_TRUE(again->actions()[0]->isEnabled());
+  EXPECT_FALSE(again->actions()[8]->isEnabled());
+}
+
+TEST_F(WindowTest, SettingsDialogFollowsTheBluetoothState) {
+  QPointer<SettingsDialog> d = openSettingsDialog(window_);
+  EXPECT_EQ(d->width(), 500);
+  EXPECT_EQ(d->picture(), SettingsDialog::Picture::off);  // no Bluetooth service: unknown
+  EXPECT_EQ(d->stateText(), "未知");
+  d->reject();
+  QTest::qWaitFor([&] { return !d; }, 1000);
+
+  auto source = std::make_shared<BluetoothStatusSource>();
+  Registry::instance().put(source);
+  using A = BluetoothStatus::Adapter;
+  d = openSettingsDialog(window_);
+  struct Case {
+    BluetoothStatus status;
+    SettingsDialog::Picture picture;
+    const char* text;
+  } cases[] = {
+      {{A::poweredOff, false}, SettingsDialog::Picture::off, "已关闭"},
+      {{A::poweredOn, true}, SettingsDialog::Picture::scanning, "正在扫描中..."},
+      {{A::poweredOn, false}, SettingsDialog::Picture::on, "已开启"},
+      {{A::unauthorized, false}, SettingsDialog::Picture::off, "未授权"},
+      {{A::unsupported, false}, SettingsDialog::Picture::off, "不支持"},
+      {{A::unknown, false}, SettingsDialog::Picture::off, "未知"},
+  };
+  for (const auto& c : cases) {
+    source->status.set(c.status);
+    EXPECT_EQ(d->picture(), c.picture) << c.text;
+    EXPECT_EQ(d->stateText(), c.text);
+  }
+  d->reject();
+}
+
+TEST(ScanAnimation, OurOwnAnimationDecodesAndDraws) {
+  for (const char* asset : {"assets/lottie/bluetooth_scan.lottie", "assets/lottie/bluetooth_scan.json"}) {
+    SCOPED_TRACE(asset);
+    LottieView view;
+    ASSERT_TRUE(view.load(loadAnimationAsset(asset), asset));
+    EXPECT_GT(view.frameCount(), 30u);
+    const QImage frame = view.renderFrame(20, QSize(200, 200));
+    int painted = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+      for (int x = 0; x < frame.width(); x += 4) painted += qAlpha(frame.pixel(x, y)) > 0;
+    EXPECT_GT(painted, 100);
+    EXPECT_EQ(qAlpha(frame.pixel(100, 100)), 255);  // the rune's disc in the middle
+  }
+}
+
+TEST(Logo, IconHasTheSizesTheShellDraws) {
+  const QIcon icon(":/assets/icons/logo.ico");
+  for (int size : {16, 30, 32, 256}) EXPECT_FALSE(icon.pixmap(size, size).isNull()) << size;
+}
+
+TEST(InstanceServer, RequestBeforeTheWindowExistsShowsItOnceItDoes) {
+  const QString key = QStringLiteral("norvane-pending-test-%1").arg(QCoreApplication::applicationPid());
+  InstanceServer server(key);
+  ASSERT_TRUE(server.listen());
+  bool answered = false;
+  std::thread second([&] { answered = requestShow(key, 5000); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsReceived() == 1; }, 5000));
+  second.join();
+  EXPECT_TRUE(answered);
+  int shows = 0;
+  server.setShowHandler([&] { ++shows; });
+  EXPECT_EQ(shows, 1);
+  server.setShowHandler([&] { ++shows; });
+  EXPECT_EQ(shows, 1);  // once
+}
+
+}  // namespace
