@@ -100,6 +100,12 @@ QList<int> SimulatedCentral::writeSizes(quint64 address) const {
   return {};
 }
 
+qint64 SimulatedCentral::lastWriteAtMs(quint64 address) const {
+  for (const auto& n : nodes_)
+    if (n->device->spec().address == address) return n->lastWriteAt;
+  return -1;
+}
+
 void SimulatedCentral::setAdapterState(BleAdapterState s) {
   if (s == state_) return;
   state_ = s;
@@ -203,6 +209,7 @@ QCoro::Task<> SimulatedCentral::write(BlePeripheral peripheral, GattCharacterist
   if (value.size() > clampWriteLength(n.device->spec().mtu))
     throw BleError(QStringLiteral("write of %1 bytes exceeds the MTU").arg(value.size()));
   n.writes << int(value.size());
+  n.lastWriteAt = scheduler_->monotonicMs();
   co_await scheduler_->delay(options_.writeLatencyMs);
   Node& after = liveNode(peripheral);  // the link may have dropped meanwhile
   after.device->receive(value);

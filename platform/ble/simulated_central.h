@@ -47,6 +47,8 @@ class SimulatedCentral : public BleCentral {
   bool isConnected(quint64 address) const;
   // Sizes of every write slice a device received, in order.
   QList<int> writeSizes(quint64 address) const;
+  // Monotonic time at which the last write to a device began (-1 before any).
+  qint64 lastWriteAtMs(quint64 address) const;
   const Options& options() const { return options_; }
 
  private:
@@ -58,6 +60,7 @@ class SimulatedCentral : public BleCentral {
     bool connecting = false;  // asked, not yet connected (a refusing device stays so)
     Scheduler::TimerId pendingConnect = 0;
     QList<int> writes;
+    qint64 lastWriteAt = -1;
   };
 
   Node* nodeFor(const BlePeripheral& p);

@@ -1,4 +1,5 @@
 #include "ble_fixture.h"
+#include "services/device_transfer.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ TEST_P(TransferFaults, EndsAsExpectedAndAlwaysEnds) {
     EXPECT_EQ(sim()->rebuilt()->bitmap, kBitmap);
     EXPECT_TRUE(sim()->errors().isEmpty()) << sim()->errors().join("; ").toStdString();
   }
-  // Nothing goes on after the result: no further writes, no late log lines of this transfer.
+  // It ends at the latest ten seconds after the last frame or packet began to be written.
+  EXPECT_LE(vs->elapsedMs() - central->lastWriteAtMs(kAddr), DeviceTransfer::kReplyTimeoutMs);
+  // Nothing goes on after the result: no further writes.
   const QList<int> writes = central->writeSizes(kAddr);
   vs->advance(60000);
   EXPECT_EQ(central->writeSizes(kAddr), writes);
@@ -130,6 +133,29 @@ TEST_F(Transfer, SilenceEndsTheTransferTenSecondsAfterTheLastWrite) {
   // start frame, reply after 20 ms, announce, then 10 s.
   EXPECT_EQ(vs->elapsedMs() - begin, 20 + 10000);
   EXPECT_TRUE(logText.contains("接受蓝牙消息超时"));
+}
+
+TEST_F(Transfer, AReplyIsMatchedByItsBeginning) {
+  start({simDevice("RD_026_T", kAddr, "silent-after-start")}, SimulatedCentral::Options{.writeLatencyMs = 0});
+  device = std::make_unique<BleDevice>(storedDevice("RD_026_T", kAddr));
+  ASSERT_EQ(run(ble->scanDevice(*device)), true);
+  ASSERT_EQ(run(device->connect()), true);
+  ASSERT_TRUE(run(device->discoverGATT()).has_value());
+  std::optional<bool> result;
+  storeResult(device->refresh(makeObservable(RefreshLog{}), ImageBinUtil::bytesCompress(kBitmap)), &result);
+  vs->advance(100);
+  ASSERT_EQ(sim()->frames().size(), 1);
+  // Another peripheral's notification, then the device's own with a trailing byte.
+  const GattCharacteristic notify = device->notifyCharacteristic();
+  central->notified.fire(NotificationEvent{BlePeripheral::fromAddress(kAddr + 9, 1), notify, QByteArray::fromHex("267b01")});
+  vs->advance(100);
+  EXPECT_EQ(sim()->frames().size(), 1);
+  central->notified.fire(NotificationEvent{device->peripheral, notify, QByteArray::fromHex("267b0100")});
+  vs->advance(100);
+  ASSERT_EQ(sim()->frames().size(), 2);
+  EXPECT_EQ(sim()->frames()[1].value("cmd").toInt(), 254);
+  vs->runUntil([&] { return result.has_value(); }, 20000);
+  EXPECT_EQ(result, false);
 }
 
 TEST_F(Transfer, RepliesMustComeWithinTenSecondsOfTheWriteBeginning) {
