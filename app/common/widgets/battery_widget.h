@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRgb>
+#include <QWidget>
+
+// A battery: a grey cap above a grey-outlined body filled from the bottom to level / 100 of its height.
+class BatteryWidget : public QWidget {
+ public:
+  explicit BatteryWidget(int level, QWidget* parent = nullptr);
+
+  int level() const { return level_; }
+  void setLevel(int level);
+
+  // Above 40 green, above 20 amber, 20 or less red: the same thresholds wherever a level is shown.
+  static QRgb fillColor(int level);
+
+  QSize sizeHint() const override { return {14, 24}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int level_;
+};
