@@ -1,5 +1,129 @@
 #include "global.h"
 
+#include <QDir>
+#include <memory>
+
+#include "reactive/registry.h"
+#include "services/config_store.h"
+#include "services/info_service.h"
+#include "services/storage_service.h"
+#include "services/template_seeding.h"
+#include "store/box_store.h"
+#include "utils/loading.h"
+#include "utils/log.h"
+#include "utils/time_ago.h"
+
 QStringList Global::arguments;
 
-QCoro::Task<> Global::init() { co_return; }
+namespace {
+
+QStringList& steps() {
+  static QStringList s;
+  return s;
+}
+
+constexpr auto kFirstOpenKey = "storage_first_open_app";
+
+// Constructed, its init awaited, and only then registered: later services may rely on it.
+template <typename S>
+QCoro::Task<> initThenRegister(std::shared_ptr<S> service) {
+  co_await service->init();
+  Registry::instance().put(std::move(service));
+}
+
+}  // namespace
+
+const QStringList& Global::completedSteps() { return steps(); }
+void Global::done(const QString& step) { steps() << step; }
+
+QCoro::Task<> Global::init(Options options) {
+  steps().clear();
+  // 1. The toolkit is up: the application object exists before init runs.
+
+  // 2. The overlay's style, once for the whole run.
+  Loading::init();
+  done(QStringLiteral("Loading"));
+
+  // 3, 4. Tray and window; the window's ready-to-show actions run alongside the later steps.
+  co_await initSystemTray();
+  co_await windowsConfig();
+
+  // 5. AppPages (row 1), registered at once. Shell: construct and put it here.
+  done(QStringLiteral("AppPages"));
+
+  // 6. The six boxes, before any service is made.
+  if (options.documentsFolder)
+    BoxStore::init(QDir(options.documentsFolder()).filePath(QStringLiteral("Table Files/db")));
+  else
+    BoxStore::init();
+  done(QStringLiteral("BoxStore"));
+
+  // 7. Rows 2 to 8.
+  co_await initServices(options);
+
+  // 8. First-run seeding and the first-open preference.
+  co_await initServicesData();
+
+  // 9. Relative-time texts.
+  initTimeAgo();
+}
+
+QCoro::Task<> Global::initSystemTray() {
+  // Shell: the tray icon (fresh version-1 UUID as id, "Velmora", "assets/icons/logo.ico") and its
+  // menu "显示主界面", separator, "隐藏", "退出".
+  done(QStringLiteral("SystemTray"));
+  co_return;
+}
+
+QCoro::Task<> Global::windowsConfig() {
+  // Shell: await the window controller, register the ready-to-show actions (1080 x 720, centred,
+  // hidden title bar, transparent background, show and focus) and return without waiting for them.
+  done(QStringLiteral("WindowsConfig"));
+  co_return;
+}
+
+QCoro::Task<> Global::initServices(Options options) {
+  // 2. Preferences.
+  // Services are made into locals first: GCC 12 destroys a temporary of a conditional expression
+  // inside a co_await twice.
+  auto storage = std::make_shared<StorageService>(options.preferencesFile);
+  co_await initThenRegister(std::move(storage));
+  done(QStringLiteral("StorageService"));
+
+  // 3. Configuration (reads the preferences through the registry).
+  auto config = options.documentsFolder ? std::make_shared<ConfigStore>(options.documentsFolder)
+                                        : std::make_shared<ConfigStore>();
+  co_await initThenRegister(std::move(config));
+  done(QStringLiteral("ConfigStore"));
+
+  // 4. BlePlusService: constructed and registered at once; its start-up hook (the adapter's event
+  //    subscriptions) runs synchronously here.
+
+  // 5. BleDeviceService: auto devices = std::make_shared<BleDeviceService>(); co_await initThenRegister(std::move(devices));
+
+  // 6. TemplateService: auto templates = std::make_shared<TemplateService>(); co_await initThenRegister(std::move(templates));
+
+  // 7. Attendee records.
+  auto info = std::make_shared<InfoService>();
+  co_await initThenRegister(std::move(info));
+  done(QStringLiteral("InfoService"));
+
+  // 8. RefreshLogsService: auto logs = std::make_shared<RefreshLogsService>(); co_await initThenRegister(std::move(logs));
+}
+
+QCoro::Task<> Global::initServicesData() {
+  if (ConfigStore::to().isFirstOpen) {
+    // Templates: seedBuiltInTemplates(Registry::instance().find<TemplateService>(), BoxStore::templateBox());
+  }
+  // Written on every start, seeded or not.
+  if (!StorageService::to().setString(kFirstOpenKey, QStringLiteral("true")))
+    log::error(QStringLiteral("write preference error: storage_first_open_app"));
+  done(QStringLiteral("ServicesData"));
+  co_return;
+}
+
+void Global::initTimeAgo() {
+  TimeAgo::setLocaleMessages(QStringLiteral("zh_CN"), TimeAgo::chinese());
+  TimeAgo::setDefaultLocale(QStringLiteral("zh_CN"));
+  done(QStringLiteral("TimeAgo"));
+}

@@ -10,10 +10,14 @@ add_library(nv_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/utils/notices.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/recording_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/recording_overlay.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/time_ago.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/time_ago.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/custom_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/custom_decoder.h
   ${CMAKE_CURRENT_LIST_DIR}/services/storage_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/storage_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/template_seeding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/template_seeding.h
   ${CMAKE_CURRENT_LIST_DIR}/services/config_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/config_store.h
   ${CMAKE_CURRENT_LIST_DIR}/values/color_seed.cpp
