@@ -117,6 +117,29 @@ TEST_F(OverlayTest, DismissClosesAnythingAndIsHarmlessWhenNothingShows) {
   EXPECT_TRUE(scheduler_->idle());  // no timer left behind
 }
 
+// A dialog is a window above the main window: the overlay shows over it while it is open, and comes
+// back to the main window when it closes, even when the dialog is deleted at once.
+TEST_F(OverlayTest, OverlayShowsAboveAnOpenDialogAndSurvivesIt) {
+  for (bool deleteAtOnce : {false, true}) {
+    SCOPED_TRACE(deleteAtOnce);
+    auto* dialog = new QDialog(window_.get());
+    dialog->resize(400, 300);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    overlay_->show("检查更新中...");
+    EXPECT_EQ(overlay_->parentWidget(), dialog);
+    EXPECT_EQ(overlay_->geometry(), dialog->rect());
+    QPointer<OverlayWidget> alive = overlay_;
+    if (!deleteAtOnce) dialog->reject();
+    delete dialog;
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(overlay_->parentWidget(), window_.get());
+    EXPECT_EQ(overlay_->mode(), Mode::busy);
+    EXPECT_TRUE(overlay_->isVisible());
+    overlay_->dismiss();
+  }
+}
+
 TEST_F(OverlayTest, NoticeBarClosesByItself) {
   Notice n;
   n.title = "提示";

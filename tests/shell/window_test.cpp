@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "app_exit.h"
+#include "ble/simulated_central.h"
+#include "bluetooth_status.h"
+#include "services/ble_plus_service.h"
 #include "desktop/instance_channel.h"
 #include "desktop/tray.h"
 #include "desktop/window_control.h"
@@ -114,24 +117,27 @@ TEST_F(WindowTest, SettingsDialogFollowsTheBluetoothState) {
   d->reject();
   QTest::qWaitFor([&] { return !d; }, 1000);
 
-  auto source = std::make_shared<BluetoothStatusSource>();
-  Registry::instance().put(source);
-  using A = BluetoothStatus::Adapter;
+  // The real Bluetooth service over the simulated adapter.
+  auto central = std::make_shared<SimulatedCentral>(QList<SimDeviceSpec>{}, QByteArray("k"), Scheduler::instance());
+  BlePlusService& ble = BlePlusService::registerService(std::make_shared<BlePlusService>(central));
+  bindBluetoothStatus();
   d = openSettingsDialog(window_);
   struct Case {
-    BluetoothStatus status;
+    BleAdapterState state;
+    bool scanning;
     SettingsDialog::Picture picture;
     const char* text;
   } cases[] = {
-      {{A::poweredOff, false}, SettingsDialog::Picture::off, "已关闭"},
-      {{A::poweredOn, true}, SettingsDialog::Picture::scanning, "正在扫描中..."},
-      {{A::poweredOn, false}, SettingsDialog::Picture::on, "已开启"},
-      {{A::unauthorized, false}, SettingsDialog::Picture::off, "未授权"},
-      {{A::unsupported, false}, SettingsDialog::Picture::off, "不支持"},
-      {{A::unknown, false}, SettingsDialog::Picture::off, "未知"},
+      {BleAdapterState::poweredOff, false, SettingsDialog::Picture::off, "已关闭"},
+      {BleAdapterState::poweredOn, true, SettingsDialog::Picture::scanning, "正在扫描中..."},
+      {BleAdapterState::poweredOn, false, SettingsDialog::Picture::on, "已开启"},
+      {BleAdapterState::unauthorized, false, SettingsDialog::Picture::off, "未授权"},
+      {BleAdapterState::unsupported, false, SettingsDialog::Picture::off, "不支持"},
+      {BleAdapterState::unknown, false, SettingsDialog::Picture::off, "未知"},
   };
   for (const auto& c : cases) {
-    source->status.set(c.status);
+    central->setAdapterState(c.state);
+    ble.isScanning.set(c.scanning);
     EXPECT_EQ(d->picture(), c.picture) << c.text;
     EXPECT_EQ(d->stateText(), c.text);
   }

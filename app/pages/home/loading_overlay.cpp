@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "overlay_host.h"
 #include "shell_style.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr int kToastBottom = 60;
 
 }  // namespace
 
-OverlayWidget::OverlayWidget(QWidget* window, Scheduler& scheduler) : QWidget(window), displayTimer_(scheduler) {
+OverlayWidget::OverlayWidget(QWidget* window, Scheduler& scheduler)
+    : QWidget(window), window_(window), displayTimer_(scheduler) {
   setObjectName("loadingOverlay");
   setAttribute(Qt::WA_NoSystemBackground);
   QWidget::hide();
@@ -53,6 +55,7 @@ void OverlayWidget::present(Mode mode, const QString& text) {
     spin_.stop();
   // A toast lets every input through to the page; the mask of the others takes it.
   setAttribute(Qt::WA_TransparentForMouseEvents, mode == Mode::toast && interactions_);
+  moveOverlayTo(this, overlayHost(window_), this);
   setGeometry(parentWidget()->rect());
   QWidget::show();
   raise();
@@ -127,6 +130,13 @@ void OverlayWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 bool OverlayWidget::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched != parentWidget()) return false;
+  if (e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  // The dialog that hosts the overlay closes (and may be deleted): back onto the main window.
+  if (e->type() == QEvent::Hide && watched != window_) {
+    moveOverlayTo(this, window_, this);
+    setGeometry(window_->rect());
+    raise();
+  }
   return false;
 }

@@ -37,6 +37,7 @@ class OverlayWidget : public QWidget, public LoadingOverlay {
   void close();
   QSize contentSize() const;
 
+  QWidget* window_;  // the main window; dialogs above it host the overlay while they are open
   LoadingStyle style_;
   Timer displayTimer_;
   QTimer spin_;  // drawing only; the timings above go through the scheduler

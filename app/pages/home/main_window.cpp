@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QVBoxLayout>
 
 #include "app_exit.h"
@@ -17,13 +19,37 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
   setWindowIcon(QIcon(QStringLiteral(":/assets/icons/logo.ico")));
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
+  scrim_ = new QWidget(this);
+  scrim_->setObjectName("scrim");
+  scrim_->setAttribute(Qt::WA_StyledBackground);
+  scrim_->setStyleSheet(QStringLiteral("#scrim { background: rgba(0, 0, 0, 138); }"));
+  scrim_->hide();
   notice_ = new NoticeBar(this);
   overlay_ = new OverlayWidget(this);
+  qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == this && e->type() == QEvent::Resize) scrim_->setGeometry(rect());
+  if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && qobject_cast<QDialog*>(watched)) {
+    bool open = false;
+    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+      open = open || (d->isVisible() && d->isModal() && d != watched) || (d == watched && e->type() == QEvent::Show);
+    scrim_->setGeometry(rect());
+    scrim_->setVisible(open);
+    if (open) {
+      scrim_->raise();
+      notice_->raise();
+      overlay_->raise();
+    }
+  }
+  return false;
 }
 
 void MainWindow::setHome(HomePage* home) {
   home_ = home;
   layout()->addWidget(home);
+  scrim_->raise();
   notice_->raise();
   overlay_->raise();
 }

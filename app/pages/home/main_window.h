@@ -24,11 +24,13 @@ class MainWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
   HomePage* home_ = nullptr;
   OverlayWidget* overlay_;
   NoticeBar* notice_;
+  QWidget* scrim_;  // dims the window while a dialog of the root navigator is open
   bool preventClose_ = false;
 };

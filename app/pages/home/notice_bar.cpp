@@ -10,13 +10,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "overlay_host.h"
 #include "shell_style.h"
 
 namespace {
 constexpr int kMargin = 20;
 }
 
-NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler) : QWidget(window), timer_(scheduler) {
+NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler) : QWidget(window), window_(window), timer_(scheduler) {
   setObjectName("noticeBar");
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(16, 10, 16, 10);
@@ -55,6 +56,7 @@ void NoticeBar::notice(const Notice& n) {
   const QString style = QStringLiteral("color: %1; background: transparent;").arg(fg.name());
   title_->setStyleSheet(style);
   text_->setStyleSheet(style);
+  moveOverlayTo(this, overlayHost(window_), this);
   place();
   show();
   raise();
@@ -80,7 +82,7 @@ void NoticeBar::place() {
 }
 
 void NoticeBar::message(const MessageDialog& d) {
-  auto* dlg = new QDialog(window());
+  auto* dlg = new QDialog(window_);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(d.title);
   dlg->setModal(true);
@@ -108,7 +110,12 @@ void NoticeBar::message(const MessageDialog& d) {
 }
 
 bool NoticeBar::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize && isVisible()) place();
+  if (watched != parentWidget()) return false;
+  if (e->type() == QEvent::Resize && isVisible()) place();
+  if (e->type() == QEvent::Hide && watched != window_) {
+    moveOverlayTo(this, window_, this);
+    if (isVisible()) place();
+  }
   return false;
 }
 

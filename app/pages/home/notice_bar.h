@@ -30,6 +30,7 @@ class NoticeBar : public QWidget, public NoticePresenter {
  private:
   void place();
 
+  QWidget* window_;
   Timer timer_;
   Notice current_;
   QLabel* title_;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app_pages.h"
+#include "bluetooth_status.h"
 #include "desktop/instance_channel.h"
 #include "desktop/title_bar_theme.h"
 #include "desktop/tray.h"
@@ -162,6 +163,7 @@ void runApp() {
   if (!w) return;
   if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) s.themeSub = cfg->themeData.listen([] { applyTheme(); });
   applyTheme();
+  bindBluetoothStatus();
   const RouteSpec root = AppPages::routes().first();
   s.rootScope = std::make_unique<BindingScope>();
   if (root.binding) root.binding(*s.rootScope);

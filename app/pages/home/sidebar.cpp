@@ -102,7 +102,9 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
   connect(theme_, &QAbstractButton::clicked, this, [this] {
     QMenu* menu = buildThemeMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(theme_->mapToGlobal(QPoint(theme_->width() + 4, theme_->height() - menu->sizeHint().height())));
+    // Beside the rail, its bottom level with the button's.
+    const QPoint at = mapToGlobal(QPoint(width() + 4, theme_->geometry().bottom() - menu->sizeHint().height()));
+    menu->popup(at);
   });
   connect(settings_, &QAbstractButton::clicked, this, [this] { openSettingsDialog(window()); });
   indexSub_ = pages.currentIndex.listen([this] { sync(); });
