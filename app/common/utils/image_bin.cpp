@@ -3,6 +3,7 @@
 #include <lzo/lzo1x.h>
 
 #include <cstdlib>
+#include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -39,6 +40,18 @@ inline int nearest7(const uchar* px) {
     if (d < bestD) best = i, bestD = d;
   }
   return best;
+}
+
+// A dithered picture holds only the table's own colours: match those exactly (branch-free), and search
+// only for anything else.
+inline int code7(const uchar* px) {
+  static constexpr quint32 kKeys[7] = {0x000000, 0xFFFFFF, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FFFF, 0x00A5FF};
+  quint32 v;
+  std::memcpy(&v, px, 4);
+  v &= 0x00FFFFFFu;  // RGBA8888 in memory: red is the low byte
+  int code = -1;
+  for (int i = 0; i < 7; ++i) code = v == kKeys[i] ? i : code;
+  return code >= 0 ? code : nearest7(px);
 }
 
 // Eight pixels at once: the black and the red bits, the first pixel in the MSB.
@@ -131,7 +144,7 @@ QByteArray ImageBinUtil::color7ImgToBin(const QImage& image) {
   for (int y = 0; y < h; ++y) {
     const uchar* row = img.constScanLine(y);
     for (int x = 0; x < w; ++x, ++k) {
-      const int code = nearest7(row + 4 * x);
+      const int code = code7(row + 4 * x);
       if (k & 1)
         dst[k >> 1] |= uchar(code);
       else
