@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "reactive/registry.h"
+#include "services/ble_central_factory.h"
+#include "services/ble_device_service.h"
+#include "services/ble_plus_service.h"
 #include "services/config_store.h"
 #include "services/info_service.h"
 #include "services/storage_service.h"
@@ -97,9 +100,15 @@ QCoro::Task<> Global::initServices(Options options) {
   done(QStringLiteral("ConfigStore"));
 
   // 4. BlePlusService: constructed and registered at once; its start-up hook (the adapter's event
-  //    subscriptions) runs synchronously here.
+  //    subscriptions) runs synchronously here. NORVANE_BLE=simulated selects the simulated central.
+  auto central = co_await createBleCentral();
+  BlePlusService::registerService(std::make_shared<BlePlusService>(central));
+  done(QStringLiteral("BlePlusService"));
 
-  // 5. BleDeviceService: auto devices = std::make_shared<BleDeviceService>(); co_await initThenRegister(std::move(devices));
+  // 5. Bound devices.
+  auto devices = std::make_shared<BleDeviceService>();
+  co_await initThenRegister(std::move(devices));
+  done(QStringLiteral("BleDeviceService"));
 
   // 6. TemplateService: auto templates = std::make_shared<TemplateService>(); co_await initThenRegister(std::move(templates));
 

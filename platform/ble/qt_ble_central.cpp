@@ -178,7 +178,6 @@ QCoro::Task<QList<GattService>> QtBleCentral::discoverServices(BlePeripheral per
     if (!err.isEmpty()) throw BleError(err);
   }
   QList<GattService> out;
-  Peer& now = peerFor(peripheral);
   if (!c) throw BleError(QStringLiteral("connection lost"));
   for (const QBluetoothUuid& su : c->services()) {
     QLowEnergyService* s = c->createServiceObject(su, this);
@@ -209,6 +208,8 @@ QCoro::Task<QList<GattService>> QtBleCentral::discoverServices(BlePeripheral per
                                                        GattCharacteristic{uuidText(ch.uuid()), sid, propertiesOf(ch.properties())},
                                                        value});
                      });
+    // Looked up again: reports may have grown the table while this waited.
+    Peer& now = peerFor(peripheral);
     if (auto old = now.services.value(sid)) old->deleteLater();
     now.services.insert(sid, s);
     out << gs;

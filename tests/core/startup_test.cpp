@@ -49,7 +49,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndRegistersEachServiceAfterItsInit) {
   test::runSync(Global::init(options()));
 
   EXPECT_EQ(Global::completedSteps(), (QStringList{"Loading", "SystemTray", "WindowsConfig", "AppPages", "BoxStore",
-                                                   "StorageService", "ConfigStore", "InfoService", "ServicesData",
+                                                   "StorageService", "ConfigStore", "BlePlusService", "BleDeviceService", "InfoService", "ServicesData",
                                                    "TimeAgo"}));
   EXPECT_TRUE(Registry::instance().has<StorageService>());
   EXPECT_TRUE(Registry::instance().has<ConfigStore>());
