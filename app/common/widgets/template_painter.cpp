@@ -1,0 +1,220 @@
+#include "widgets/template_painter.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainterPath>
+#include <QPaintDevice>
+#include <QTextOption>
+#include <cmath>
+#include <qrcodegen.hpp>
+
+#include "entities/template.h"
+#include "reactive/registry.h"
+#include "services/config_store.h"
+#include "values/asset_files.h"
+
+namespace TemplatePainter {
+
+namespace {
+
+const QString kErrorImage = QStringLiteral("assets/images/error_image.png");
+
+// Asset pictures never change while the program runs; files may, so they are read each time.
+QImage cachedAsset(const QString& path) {
+  static QHash<QString, QImage> cache;
+  auto it = cache.constFind(path);
+  if (it != cache.constEnd()) return it.value();
+  QImage img = AssetFiles::load(path);
+  if (cache.size() > 64) cache.clear();
+  cache.insert(path, img);
+  return img;
+}
+
+// A font name of the configuration draws with an installed CJK face.
+void ensureSubstitutes(const QString& family) {
+  if (family.isEmpty() || !QFont::substitutes(family).isEmpty()) return;
+  QFont::insertSubstitutions(family, ConfigStore::fontSubstitutes(family));
+}
+
+QFont blockFont(const TextBlock& b, const QPaintDevice* device) {
+  const QString family = b.fontFamily().value.value_or(QString());
+  FontFamily fallback{QStringLiteral("微软雅黑"), QStringLiteral("微软雅黑"), true, std::nullopt};
+  if (auto* config = Registry::instance().tryFind<ConfigStore>()) {
+    try {
+      fallback = config->fontFamilyFallback();
+    } catch (const std::logic_error&) {
+    }
+  }
+  const QString fallbackFamily = fallback.value.value_or(QString());
+  ensureSubstitutes(family);
+  ensureSubstitutes(fallbackFamily);
+  QFont f;
+  QStringList families;
+  if (!family.isEmpty()) families << family;
+  if (!fallbackFamily.isEmpty() && fallbackFamily != family) families << fallbackFamily;
+  f.setFamilies(families);
+  // Sizes are canvas pixels; a point size keeps fractional sizes.
+  const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
+  f.setPointSizeF(std::max(0.1, b.fontSize() * 72.0 / dpi));
+  f.setWeight(QFont::Weight(std::clamp(b.fontWeight(), 1, 1000)));
+  f.setItalic(b.fontStyle() == FontStyle::italic);
+  const TextDecoration d = b.textDecoration();
+  f.setUnderline(d == TextDecoration::underline);
+  f.setOverline(d == TextDecoration::overline);
+  f.setStrikeOut(d == TextDecoration::lineThrough);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+Qt::Alignment alignmentOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::right:
+    case TextAlign::end: return Qt::AlignRight;
+    case TextAlign::center: return Qt::AlignHCenter;
+    case TextAlign::justify: return Qt::AlignJustify;
+    case TextAlign::left:
+    case TextAlign::start: break;
+  }
+  return Qt::AlignLeft;
+}
+
+}  // namespace
+
+QImage loadPicture(const QString& path) {
+  if (path.isEmpty()) return {};
+  return AssetFiles::isAssetPath(path) ? cachedAsset(path) : AssetFiles::load(path);
+}
+
+void drawCover(QPainter& p, const QImage& picture, const QRectF& target, bool smooth) {
+  if (picture.isNull() || target.width() <= 0 || target.height() <= 0) return;
+  const double scale = std::max(target.width() / picture.width(), target.height() / picture.height());
+  const double sw = target.width() / scale, sh = target.height() / scale;
+  const QRectF source((picture.width() - sw) / 2, (picture.height() - sh) / 2, sw, sh);
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  p.setRenderHint(QPainter::Antialiasing, smooth);
+  p.drawImage(target, picture, source);
+  p.restore();
+}
+
+void drawErrorPlaceholder(QPainter& p, const QRectF& target) { drawCover(p, cachedAsset(kErrorImage), target, true); }
+
+void paintCheckerboard(QPainter& p, QSize canvas) {
+  const int w = std::min(canvas.width(), 800), h = std::min(canvas.height(), 480);
+  constexpr int cell = 8;
+  for (int j = 0; j * cell < h; ++j)
+    for (int i = 0; i * cell < w; ++i)
+      p.fillRect(QRect(i * cell, j * cell, std::min(cell, w - i * cell), std::min(cell, h - j * cell)),
+                 (i % 2 == j % 2) ? QColor::fromRgba(0xFFFDFDFD) : QColor::fromRgba(0xFFDFDEDE));
+}
+
+void paintBackground(QPainter& p, const Template& t) {
+  const QRectF box(0, 0, t.width, t.height);
+  if (const auto& c = t.backgroundColor()) p.fillRect(box, QColor::fromRgba(*c));
+  if (const auto& src = t.backgroundImage()) {
+    const QImage img = loadPicture(*src);
+    if (img.isNull()) drawErrorPlaceholder(p, box);
+    else drawCover(p, img, box, true);
+  }
+}
+
+void paintTextContent(QPainter& p, const TextBlock& b) {
+  const QSizeF s = b.size();
+  p.save();
+  QPainterPath clip;
+  clip.addRect(QRectF(QPointF(0, 0), s));
+  p.setClipPath(clip, Qt::IntersectClip);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(blockFont(b, p.device()));
+  p.setPen(QColor::fromRgba(b.color()));
+  constexpr double pad = 8;
+  const double innerWidth = std::max(0.0, s.width() - 2 * pad);
+  QTextOption option(alignmentOf(b.textAlign()));
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Unbounded height: lines below the box are cut by the clip, never shrunk.
+  p.drawText(QRectF(pad, pad, innerWidth, 1e6), b.keyValueForm.value->value(), option);
+  p.restore();
+}
+
+void paintImageContent(QPainter& p, const QString& src, QSizeF size, bool ellipse) {
+  const QRectF box(QPointF(0, 0), size);
+  p.save();
+  if (ellipse) {
+    QPainterPath clip;
+    clip.addEllipse(box);
+    p.setClipPath(clip, Qt::IntersectClip);
+  }
+  const QImage img = loadPicture(src);
+  if (img.isNull()) drawErrorPlaceholder(p, box);
+  else drawCover(p, img, box, false);  // pictures are drawn without anti-aliasing
+  p.restore();
+}
+
+// The canvas's QR view: square modules in the block colour, an 8-pixel quiet margin.
+void paintQrContent(QPainter& p, const QrCodeBlock& b) {
+  const QSizeF s = b.size();
+  const double side = std::min(s.width(), s.height()) - 16;
+  if (side <= 0) return;
+  const QByteArray utf8 = b.keyValueForm.value->value().toUtf8();
+  std::vector<std::uint8_t> bytes(utf8.begin(), utf8.end());
+  qrcodegen::QrCode code = qrcodegen::QrCode::encodeBinary(bytes, qrcodegen::QrCode::Ecc::HIGH);
+  const int n = code.getSize();
+  const double m = side / n;
+  const QPointF origin((s.width() - side) / 2, (s.height() - side) / 2);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPainterPath dark;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (code.getModule(x, y)) dark.addRect(QRectF(origin.x() + x * m, origin.y() + y * m, m, m));
+  p.fillPath(dark, QColor::fromRgba(b.color()));
+  p.restore();
+}
+
+void paintBlockContent(QPainter& p, const AbstractBlock& b) {
+  switch (b.type()) {
+    case BlockType::text: paintTextContent(p, static_cast<const TextBlock&>(b)); return;
+    case BlockType::qrCode: paintQrContent(p, static_cast<const QrCodeBlock&>(b)); return;
+    case BlockType::image: paintImageContent(p, static_cast<const ImageBlock&>(b).src(), b.size(), false); return;
+    case BlockType::avatar: break;
+  }
+  paintImageContent(p, b.keyValueForm.value->value(), b.size(), true);
+}
+
+void paintBlock(QPainter& p, const AbstractBlock& b) {
+  const QSizeF s = b.size();
+  p.save();
+  p.translate(b.x() + s.width() / 2, b.y() + s.height() / 2);
+  p.rotate(b.rotation() * 180.0 / M_PI);
+  p.translate(-s.width() / 2, -s.height() / 2);
+  paintBlockContent(p, b);
+  p.restore();
+}
+
+void paintTemplate(QPainter& p, const Template& t, Options options) {
+  p.save();
+  p.setClipRect(QRectF(0, 0, t.width, t.height), Qt::IntersectClip);
+  if (options.checkerboard && !t.backgroundColor()) paintCheckerboard(p, QSize(t.width, t.height));
+  paintBackground(p, t);
+  for (const BlockPtr& b : t.blocks)
+    if (options.drawHidden || !b->hidden()) paintBlock(p, *b);
+  p.restore();
+}
+
+QImage transparentLayer(QSize size) {
+  QImage img(size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  return img;
+}
+
+QImage renderTemplate(const Template& t, Options options) {
+  QImage img = transparentLayer(QSize(t.width, t.height));
+  {
+    QPainter p(&img);
+    paintTemplate(p, t, options);
+  }
+  return img.convertToFormat(QImage::Format_RGBA8888);
+}
+
+}  // namespace TemplatePainter

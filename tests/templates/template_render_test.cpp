@@ -1,0 +1,177 @@
+#include <QWidget>
+#include <lzo/lzo1x.h>
+
+#include "entities/template_layers.h"
+#include "services/template_service.h"
+#include "services/worker_pool.h"
+#include "template_fixture.h"
+#include "utils/bin_data.h"
+#include "utils/image_bin.h"
+#include "widgets/template_painter.h"
+
+namespace {
+
+using TemplateRender = TemplateFixture;
+
+// The bounding box of the pixels with any alpha.
+QRect opaqueBounds(const QImage& img) {
+  QRect r;
+  const QImage rgba = img.convertToFormat(QImage::Format_RGBA8888);
+  for (int y = 0; y < rgba.height(); ++y)
+    for (int x = 0; x < rgba.width(); ++x)
+      if (rgba.constScanLine(y)[4 * x + 3]) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
+TEST_F(TemplateRender, LayersOfTheBuiltInsAreFullSizeOnePerBlock) {
+  TemplateService s;
+  QCoro::waitFor(s.initialSystemTemplate());
+  for (const TemplateConstPtr& t : s.systemTemplates) {
+    SCOPED_TRACE(t->id.toStdString());
+    const QList<QImage> layers = t->convertToImageList();
+    ASSERT_EQ(layers.size(), t->blocks.size() + 1);
+    for (const QImage& l : layers) {
+      EXPECT_EQ(l.size(), QSize(t->width, t->height));
+      EXPECT_EQ(l.format(), QImage::Format_RGBA8888);
+      EXPECT_EQ(l.devicePixelRatio(), 1.0);
+    }
+    for (int i = 0; i < t->blocks.size(); ++i) EXPECT_FALSE(opaqueBounds(layers[i + 1]).isEmpty()) << i;
+  }
+}
+
+TEST_F(TemplateRender, BackgroundLayerIsClearWithoutColourOrPicture) {
+  Template t("t", 296, 152, 1);
+  t.backgroundColor.set(std::nullopt);
+  EXPECT_TRUE(opaqueBounds(t.backgroundConvertToImage()).isEmpty());
+  t.backgroundImage.set(QString("/no/such/picture.png"));  // the placeholder covers the box
+  EXPECT_EQ(opaqueBounds(t.backgroundConvertToImage()), QRect(0, 0, 296, 152));
+}
+
+TEST_F(TemplateRender, AlphaCutAtItsThresholds) {
+  EXPECT_EQ(TemplateLayers::alphaThreshold(14), 70);
+  EXPECT_EQ(TemplateLayers::alphaThreshold(14.5), 110);
+  QImage layer(4, 1, QImage::Format_RGBA8888);
+  const uchar alphas[] = {69, 70, 109, 110};
+  for (int x = 0; x < 4; ++x) {
+    uchar* p = layer.scanLine(0) + 4 * x;
+    p[0] = 10; p[1] = 20; p[2] = 30; p[3] = alphas[x];
+  }
+  QImage small = layer, large = layer;
+  TemplateLayers::alphaCut(small, 70);
+  TemplateLayers::alphaCut(large, 110);
+  const uchar wantSmall[] = {0, 255, 255, 255}, wantLarge[] = {0, 0, 0, 255};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(small.constScanLine(0)[4 * x + 3], wantSmall[x]) << x;
+    EXPECT_EQ(large.constScanLine(0)[4 * x + 3], wantLarge[x]) << x;
+    EXPECT_EQ(small.constScanLine(0)[4 * x], 10);
+  }
+  // A rendered text layer holds only clear and opaque pixels.
+  TextBlock text(KeyValueForm("k", BlockType::text, "会议 Meeting"), QSizeF(200, 60));
+  text.fontSize.set(12.0);
+  const QImage l = TemplateLayers::blockLayer(text, QSize(300, 200));
+  int partial = 0, opaque = 0;
+  for (int y = 0; y < l.height(); ++y)
+    for (int x = 0; x < l.width(); ++x) {
+      const uchar a = l.constScanLine(y)[4 * x + 3];
+      partial += a != 0 && a != 255;
+      opaque += a == 255;
+    }
+  EXPECT_EQ(partial, 0);
+  EXPECT_GT(opaque, 20);
+  EXPECT_TRUE(QRect(108, 108, 184, 44).contains(opaqueBounds(l)));  // inside the padded box at (100, 100)
+}
+
+TEST_F(TemplateRender, QrSymbolSitsFivePixelsInsideTheBlock) {
+  struct Case {
+    QSizeF size;
+    QPointF at;
+    double rotation;
+    QRect bounds;  // where the symbol's margin box lies; light modules are clear so check inside it
+  };
+  const Case cases[] = {
+      {{200, 200}, {300, 129}, 0, QRect(305, 134, 190, 190)},
+      {{100, 100}, {100, 100}, M_PI / 2, QRect(105, 105, 90, 90)},
+      {{200, 100}, {10, 10}, 0, QRect(15, 15, 190, 190)},
+  };
+  for (const Case& c : cases) {
+    QrCodeBlock b(KeyValueForm("k", BlockType::qrCode, "A4C138F0112B"), c.size);
+    b.x.set(c.at.x());
+    b.y.set(c.at.y());
+    b.rotation.set(c.rotation);
+    const QImage layer = TemplateLayers::qrLayer(b, QSize(800, 480));
+    const QRect drawn = opaqueBounds(layer);
+    EXPECT_TRUE(c.bounds.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width();
+    // Modules start one module in: the dark area is nearly the whole box less its margin.
+    EXPECT_GT(drawn.width(), c.bounds.width() * 8 / 10);
+  }
+  // A quarter turn gives the unturned symbol turned clockwise, in the same square.
+  QrCodeBlock flat(KeyValueForm("k", BlockType::qrCode, "turn me"), QSizeF(100, 100));
+  QrCodeBlock turned(KeyValueForm("k", BlockType::qrCode, "turn me"), QSizeF(100, 100));
+  turned.rotation.set(M_PI / 2);
+  const QRect square(105, 105, 90, 90);
+  const QImage a = TemplateLayers::qrLayer(flat, QSize(300, 300)).copy(square);
+  const QImage b = TemplateLayers::qrLayer(turned, QSize(300, 300)).copy(square);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_RGBA8888), b);
+}
+
+TEST_F(TemplateRender, HiddenBlockIsInItsLayerButNotInThePreview) {
+  Template t("t", 296, 152, 1);
+  t.backgroundColor.set(std::nullopt);
+  auto text = std::make_shared<TextBlock>(KeyValueForm("k", BlockType::text, "隐藏"), QSizeF(120, 60));
+  text->x.set(10.0);
+  text->y.set(10.0);
+  text->hidden.set(true);
+  t.blocks.append(text);
+  EXPECT_FALSE(opaqueBounds(t.convertToImageList()[1]).isEmpty());
+  EXPECT_TRUE(opaqueBounds(t.toImage()).isEmpty());
+  auto shared = t.copy();
+  std::unique_ptr<QWidget> view(shared->toWidget());
+  EXPECT_EQ(view->size(), QSize(296, 152));
+  QImage shot(view->size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  view->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_TRUE(opaqueBounds(shot).isEmpty());
+  shared->blocks[0]->hidden.set(false);
+  shot.fill(Qt::transparent);
+  view->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_FALSE(opaqueBounds(shot).isEmpty());
+}
+
+TEST_F(TemplateRender, BlankTemplateBinDecompressesToZeroPlanes) {
+  TemplateService s;
+  QCoro::waitFor(s.initialSystemTemplate());
+  WorkerPool pool;
+  const QByteArray bin = QCoro::waitFor(s.systemTemplates[1]->toBin(DeviceType::RA_074, pool));
+  BinData data(bin, Side::a);
+  EXPECT_EQ(data.total, 96000);
+  QByteArray out;
+  for (const QByteArray& packet : data.packets) {
+    QByteArray chunk(ImageBinUtil::kBlockSize, '\0');
+    lzo_uint len = lzo_uint(chunk.size());
+    ASSERT_EQ(lzo1x_decompress_safe(reinterpret_cast<const unsigned char*>(packet.constData()), lzo_uint(packet.size()),
+                                    reinterpret_cast<unsigned char*>(chunk.data()), &len, nullptr),
+              LZO_E_OK);
+    out += chunk.left(qsizetype(len));
+  }
+  EXPECT_EQ(out, QByteArray(96000, '\0'));
+
+  const QByteArray png = QCoro::waitFor(s.systemTemplates[0]->convertToDithererImage(
+      {0xFF000000, 0xFFFFFFFF, 0xFFFF0000}, pool));
+  const QImage preview = QImage::fromData(png, "PNG");
+  EXPECT_EQ(preview.size(), QSize(800, 480));
+}
+
+TEST_F(TemplateRender, SaveImageToLocalWritesAPngOrReportsFalse) {
+  Template t("t", 296, 152, 1);
+  EXPECT_FALSE(QCoro::waitFor(t.saveImageToLocal([] { return std::optional<QString>(); })));
+  EXPECT_TRUE(QDir(dir.path()).entryList({"*.png"}).isEmpty());
+  const QString folder = dir.path();
+  EXPECT_TRUE(QCoro::waitFor(t.saveImageToLocal([folder] { return std::optional<QString>(folder); })));
+  const QStringList files = QDir(dir.path()).entryList({"*.png"});
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(QImage(dir.filePath(files[0])).size(), QSize(296, 152));
+  EXPECT_FALSE(QCoro::waitFor(t.saveImageToLocal([] { return std::optional<QString>("/proc/no/such"); })));
+}
+
+}  // namespace
