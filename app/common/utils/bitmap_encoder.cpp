@@ -66,10 +66,21 @@ QImage toIndexed(const QImage& dithered, const QList<QRgb>& colors) {
 
 }  // namespace
 
-QImage flattenLayers(const QList<QImage>& layers) {
+namespace {
+
+// `out` is reused when it already has the size and format, so a worker keeps its buffers between jobs.
+void prepare(QImage& out, QSize size) {
+  if (out.size() != size || out.format() != QImage::Format_RGBA8888 || !out.isDetached())
+    out = QImage(size, QImage::Format_RGBA8888);
+}
+
+void flattenInto(const QList<QImage>& layers, QImage& out) {
   if (layers.isEmpty()) throw std::invalid_argument("no layers to flatten");
-  QImage out = layers.first().convertToFormat(QImage::Format_RGBA8888);
-  if (out.isNull()) throw std::invalid_argument("empty bottom layer");
+  const QImage bottom = layers.first().convertToFormat(QImage::Format_RGBA8888);
+  if (bottom.isNull()) throw std::invalid_argument("empty bottom layer");
+  prepare(out, bottom.size());
+  const qsizetype rowBytes = 4 * qsizetype(bottom.width());
+  for (int y = 0; y < bottom.height(); ++y) std::memcpy(out.scanLine(y), bottom.constScanLine(y), size_t(rowBytes));
   for (qsizetype i = 1; i < layers.size(); ++i) {
     const QImage layer = layers[i].convertToFormat(QImage::Format_RGBA8888);
     const int w = std::min(out.width(), layer.width());
@@ -80,39 +91,71 @@ QImage flattenLayers(const QList<QImage>& layers) {
       for (int x = 0; x < w; ++x) over(d + 4 * x, s + 4 * x);
     }
   }
+}
+
+// Clockwise by `turn` quarter turns (1, 2 or 3) from `src` (8-bit RGBA) into `dst`.
+void rotateInto(const QImage& src, int turn, QImage& dst) {
+  const int w = src.width(), h = src.height();
+  prepare(dst, turn == 2 ? QSize(w, h) : QSize(h, w));
+  const int dw = dst.width(), dh = dst.height();
+  const uchar* sbase = src.constBits();
+  const qsizetype sbpl = src.bytesPerLine();
+  uchar* dbase = dst.bits();
+  const qsizetype dbpl = dst.bytesPerLine();
+  auto pixel = [&](int sx, int sy) {
+    quint32 v;
+    std::memcpy(&v, sbase + sy * sbpl + 4 * qsizetype(sx), 4);
+    return v;
+  };
+  // Strips of 16 output rows read the source in short runs, which keeps the column walk in cache.
+  constexpr int kStrip = 16;
+  for (int y0 = 0; y0 < dh; y0 += kStrip) {
+    const int y1 = std::min(dh, y0 + kStrip);
+    for (int x = 0; x < dw; ++x)
+      for (int y = y0; y < y1; ++y) {
+        quint32 v;
+        if (turn == 1)
+          v = pixel(y, h - 1 - x);  // 90
+        else if (turn == 2)
+          v = pixel(w - 1 - x, h - 1 - y);
+        else
+          v = pixel(w - 1 - y, x);  // 270: the design's top-right becomes top-left
+        std::memcpy(dbase + y * dbpl + 4 * qsizetype(x), &v, 4);
+      }
+  }
+}
+
+int quarterTurns(int degrees) {
+  if (degrees % 90 != 0) throw std::invalid_argument("rotation must be a multiple of 90 degrees");
+  return ((degrees / 90) % 4 + 4) % 4;
+}
+
+}  // namespace
+
+QImage flattenLayers(const QList<QImage>& layers) {
+  QImage out;
+  flattenInto(layers, out);
   return out;
 }
 
 QImage rotateClockwise(const QImage& image, int degrees) {
-  if (degrees % 90 != 0) throw std::invalid_argument("rotation must be a multiple of 90 degrees");
-  const int turn = ((degrees / 90) % 4 + 4) % 4;
+  const int turn = quarterTurns(degrees);
   const QImage src = image.convertToFormat(QImage::Format_RGBA8888);
   if (turn == 0) return src;
-  const int w = src.width(), h = src.height();
-  QImage dst(turn == 2 ? w : h, turn == 2 ? h : w, QImage::Format_RGBA8888);
-  const int dw = dst.width(), dh = dst.height();
-  const uchar* sbase = src.constBits();
-  const qsizetype sbpl = src.bytesPerLine();
-  for (int y = 0; y < dh; ++y) {
-    auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
-    for (int x = 0; x < dw; ++x) {
-      int sx, sy;
-      switch (turn) {
-        case 1: sx = y, sy = h - 1 - x; break;          // 90
-        case 2: sx = w - 1 - x, sy = h - 1 - y; break;  // 180
-        default: sx = w - 1 - y, sy = x; break;         // 270: the design's top-right becomes top-left
-      }
-      out[x] = reinterpret_cast<const quint32*>(sbase + sy * sbpl)[sx];
-    }
-  }
+  QImage dst;
+  rotateInto(src, turn, dst);
   return dst;
 }
 
 QByteArray imgImagesToBin(const BitmapMessage& message) {
   const qsizetype count = message.colors.size();
   if (count != 3 && count != 7) return {};
-  QImage picture = flattenLayers(message.image);
-  if (message.rotation != 0) picture = rotateClockwise(picture, message.rotation);
+  // Scratch rasters of this worker: nothing of them leaves the call.
+  thread_local QImage flat, turned;
+  flattenInto(message.image, flat);
+  const int turn = quarterTurns(message.rotation);
+  if (turn != 0) rotateInto(flat, turn, turned);
+  QImage& picture = turn != 0 ? turned : flat;
   DithererUtil::imgImage(picture, message.colors);
   const QByteArray packed =
       count == 3 ? ImageBinUtil::color3ImgToBin(picture) : ImageBinUtil::color7ImgToBin(picture);
