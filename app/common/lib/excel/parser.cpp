@@ -32,10 +32,8 @@ bool parseBool(std::string_view text) {
 
 // The text of a v element without copying in the common case of one plain text node.
 std::string_view valueText(pugi::xml_node n, std::string& scratch) {
-  pugi::xml_node only = n.first_child();
-  if (!only) return {};
-  if (only.type() == pugi::node_pcdata && !only.next_sibling()) {
-    std::string_view v = only.value();
+  if (!n.first_child()) {
+    std::string_view v = n.value();
     if (v.find('\r') == std::string_view::npos) return v;
   }
   scratch = directText(n);
@@ -54,7 +52,7 @@ std::int64_t columnOf(std::string_view ref) {
   return cellCoordsFromCellId(ref).columnIndex;
 }
 
-bool hasDescendant(pugi::xml_node root, std::string_view name) {
+bool hasDescendant(pugi::xml_node root, const char* name) {
   pugi::xml_node n = root.first_child();
   while (n && n != root) {
     if (isElement(n, name)) return true;
@@ -208,26 +206,24 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
   if (!sheetData) throwDamaged(partName + ": no sheetData");
   Sheet& sheet = workbook_[sheetName];
 
-  pugi::xml_node headerFooter;
-  std::vector<pugi::xml_node> mergeCells;
-  walkElements(part, partName, [&](pugi::xml_node e, int) {
-    const std::string_view n = localName(e);
-    if (n.size() == 1) return;  // c, v, f, t: the bulk of a sheet
-    if (n == "row") {
-      const auto r = parseInt64(e.attribute("r").value());
-      const auto ht = parseDouble(e.attribute("ht").value());
-      if (r && ht && *r >= 1 && *r <= kMaxRows) sheet.setRowHeight(static_cast<int>(*r - 1), *ht);
-    } else if (n == "col") {
-      const auto min = parseInt64(e.attribute("min").value());
-      const auto width = parseDouble(e.attribute("width").value());
+  // Where the format puts them; the text was checked for nesting before it was parsed.
+  for (pugi::xml_node cols = worksheet.first_child(); cols; cols = cols.next_sibling()) {
+    if (!isElement(cols, "cols")) continue;
+    for (pugi::xml_node col = cols.first_child(); col; col = col.next_sibling()) {
+      if (!isElement(col, "col")) continue;
+      const auto min = parseInt64(col.attribute("min").value());
+      const auto width = parseDouble(col.attribute("width").value());
       if (min && width && *min >= 1 && *min <= kMaxColumns) sheet.setColumnWidth(static_cast<int>(*min - 1), *width);
-    } else if (n == "mergeCell") {
-      mergeCells.push_back(e);
-    } else if (n == "headerFooter" && !headerFooter) {
-      headerFooter = e;
     }
-  });
+  }
+  const pugi::xml_node headerFooter = firstChild(worksheet, "headerFooter");
 
+  // Counting first spares the cell list its growth, which costs more than the count.
+  std::size_t cellCount = 0;
+  for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling())
+    if (isElement(row, "row"))
+      for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) cellCount += isElement(c, "c");
+  sheet.reserveCells(std::min(cellCount, kMaxCells));
   std::int64_t nextRow = 0;
   for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
     if (!isElement(row, "row")) continue;
@@ -239,19 +235,30 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
       rowIndex = *number - 1;
     }
     nextRow = rowIndex + 1;
+    if (pugi::xml_attribute ht = row.attribute("ht"))
+      if (row.attribute("r") && rowIndex < kMaxRows)
+        if (const auto height = parseDouble(ht.value())) sheet.setRowHeight(static_cast<int>(rowIndex), *height);
     std::int64_t nextColumn = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (!isElement(c, "c")) continue;
       if (++cells_ > kMaxCells) throwDamaged("too many cells");
+      pugi::xml_attribute r, s, t;
+      for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const char* an = a.name();
+        if (an[0] == 0 || an[1] != 0) continue;
+        if (an[0] == 'r') r = a;
+        else if (an[0] == 's') s = a;
+        else if (an[0] == 't') t = a;
+      }
       std::int64_t column = nextColumn;
-      if (pugi::xml_attribute r = c.attribute("r")) column = columnOf(r.value());
+      if (r) column = columnOf(r.value());
       nextColumn = column + 1;
       std::int64_t styleIndex = 0;
-      if (pugi::xml_attribute s = c.attribute("s")) styleIndex = parseInt64(s.value()).value_or(0);
+      if (s) styleIndex = parseInt64(s.value()).value_or(0);
       if (styleIndex < 0 || static_cast<std::size_t>(styleIndex) >= cellFormats_.size())
         throwDamaged(partName + ": cell style " + std::to_string(styleIndex));
       const CellFormat& format = cellFormats_[static_cast<std::size_t>(styleIndex)];
-      std::optional<CellValue> value = cellValue(c, format);
+      std::optional<CellValue> value = cellValue(c, t.value(), format);
       if (column < 0) continue;
       Sheet::checkMaxColumn(column);
       Sheet::checkMaxRow(rowIndex);
@@ -268,6 +275,11 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
   sheet.countRowsAndColumns();
 
   std::vector<std::pair<std::string, Span>> ranges;
+  std::vector<pugi::xml_node> mergeCells;
+  for (pugi::xml_node list = worksheet.first_child(); list; list = list.next_sibling())
+    if (isElement(list, "mergeCells"))
+      for (pugi::xml_node m = list.first_child(); m; m = m.next_sibling())
+        if (isElement(m, "mergeCell")) mergeCells.push_back(m);
   for (pugi::xml_node m : mergeCells) {
     pugi::xml_attribute ref = m.attribute("ref");
     if (!ref) continue;
@@ -282,19 +294,16 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
   sheet.mergeRanges(ranges);
 }
 
-std::optional<CellValue> Parser::cellValue(pugi::xml_node c, const CellFormat& format) {
+std::optional<CellValue> Parser::cellValue(pugi::xml_node c, std::string_view type, const CellFormat& format) {
   pugi::xml_node v, f;
   for (pugi::xml_node child = c.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const std::string_view n = localName(child);
-    if (n == "v" && !v) v = child;
-    else if (n == "f" && !f) f = child;
+    if (!v && isElement(child, "v")) v = child;
+    else if (!f && isElement(child, "f")) f = child;
   }
   std::string scratch;
   const std::string_view text = v ? valueText(v, scratch) : std::string_view();
   // An empty v (as some writers leave for a formula never calculated) is no cached value.
   const bool cached = !text.empty();
-  const std::string_view type = c.attribute("t").value();
 
   if (type == "s" || type == "b" || type == "e" || type == "str") {
     if (cached) {

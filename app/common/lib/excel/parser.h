@@ -41,7 +41,7 @@ class Parser {
   void parseSharedStrings();
   void parseContent();
   void parseSheet(const std::string& sheetName, const std::string& partName);
-  std::optional<CellValue> cellValue(pugi::xml_node c, const CellFormat& format);
+  std::optional<CellValue> cellValue(pugi::xml_node c, std::string_view type, const CellFormat& format);
 
   Excel& workbook_;
   ZipPackage& package_;

@@ -109,6 +109,7 @@ class Sheet {
   // Records merged ranges: each new one keeps only its top-left cell. Counts stay as they are.
   void mergeRanges(const std::vector<std::pair<std::string, Span>>& ranges);
   void countRowsAndColumns();
+  void reserveCells(std::size_t n) { cells_.reserve(cells_.size() + n); }
   void clearCells();
   void setColumnWidth(int columnIndex, double width) { columnWidths_[columnIndex] = width; }
   void setRowHeight(int rowIndex, double height) { rowHeights_[rowIndex] = height; }

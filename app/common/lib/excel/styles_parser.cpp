@@ -22,7 +22,7 @@ int clampToInt(std::int64_t v) {
 }
 
 // The single direct child of that name; none when there is none or more than one.
-pugi::xml_node singleChild(pugi::xml_node parent, std::string_view name) {
+pugi::xml_node singleChild(pugi::xml_node parent, const char* name) {
   pugi::xml_node found;
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
     if (!isElement(c, name)) continue;
@@ -39,7 +39,7 @@ bool diagonalFlag(pugi::xml_node border, const char* name) {
   return v != "0" && v != "false";
 }
 
-Border borderSide(pugi::xml_node border, std::string_view side) {
+Border borderSide(pugi::xml_node border, const char* side) {
   pugi::xml_node e = singleChild(border, side);
   if (!e) return Border();
   std::optional<BorderStyle> style;

@@ -42,10 +42,56 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+void checkNesting(std::string_view s, const std::string& name) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  int depth = 0;
+  auto skipPast = [&](std::string_view end) {
+    const std::size_t at = s.find(end, i);
+    i = at == std::string_view::npos ? n : at + end.size();
+  };
+  while (i < n) {
+    const void* lt = std::memchr(p + i, '<', n - i);
+    if (!lt) return;
+    i = static_cast<std::size_t>(static_cast<const char*>(lt) - p) + 1;
+    if (i >= n) return;
+    const char c = p[i];
+    if (c == '/') {
+      --depth;  // the rest of an end tag holds no "<"
+    } else if (c == '?') {
+      skipPast("?>");
+    } else if (c == '!') {
+      if (s.compare(i, 3, "!--") == 0) skipPast("-->");
+      else if (s.compare(i, 8, "![CDATA[") == 0) skipPast("]]>");
+      else return;  // a DOCTYPE, refused once parsed
+    } else {
+      char quote = 0;
+      std::size_t j = i;
+      for (; j < n; ++j) {
+        const char d = p[j];
+        if (quote) {
+          if (d == quote) quote = 0;
+        } else if (d == '"' || d == '\'') {
+          quote = d;
+        } else if (d == '>') {
+          break;
+        }
+      }
+      if (j >= n) return;  // malformed: the parser reports it
+      if (p[j - 1] != '/' && ++depth > kMaxXmlDepth) throwTooDeep(name);
+      i = j + 1;
+    }
+  }
+}
+
 void parseXmlPart(XmlPart& part, const std::string& name) {
   if (!isValidUtf8(part.text)) throwDamaged(name + ": not UTF-8");
+  // Before parsing, which rewrites the text in place.
+  checkNesting(part.text, name);
   // Whitespace-only text is kept where it is an element's only content (<t> </t>, <v> </v>).
-  const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+  // An element's first text is kept as its value (parse_embed_pcdata), saving a node per cell.
+  const unsigned flags = kXmlParseFlags | pugi::parse_doctype;
   const pugi::xml_parse_result r =
       part.doc.load_buffer_inplace(part.text.data(), part.text.size(), flags, pugi::encoding_utf8);
   if (!r) throwDamaged(name + ": " + r.description() + " at offset " + std::to_string(r.offset));
@@ -55,7 +101,7 @@ void parseXmlPart(XmlPart& part, const std::string& name) {
 
 void throwTooDeep(const std::string& name) { throwDamaged(name + ": elements nested too deeply"); }
 
-pugi::xml_node firstChild(pugi::xml_node parent, std::string_view name) {
+pugi::xml_node firstChild(pugi::xml_node parent, const char* name) {
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
     if (isElement(c, name)) return c;
   return {};
@@ -75,8 +121,20 @@ pugi::xml_attribute attribute(pugi::xml_node n, std::string_view name) {
   return {};
 }
 
+namespace {
+
+void appendWithoutCr(std::string& out, std::string_view v) {
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '\r' && i + 1 < v.size() && v[i + 1] == '\n') continue;
+    out += v[i];
+  }
+}
+
+}  // namespace
+
 std::string directText(pugi::xml_node n) {
   std::string out;
+  appendWithoutCr(out, n.value());
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_pcdata) continue;
     std::string_view v = c.value();
@@ -89,10 +147,11 @@ std::string directText(pugi::xml_node n) {
 }
 
 std::string innerText(pugi::xml_node n) {
-  std::string out;
+  std::string out = n.value();
   pugi::xml_node c = n.first_child();
   while (c && c != n) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    const pugi::xml_node_type type = c.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_element) out += c.value();
     if (c.first_child()) {
       c = c.first_child();
       continue;

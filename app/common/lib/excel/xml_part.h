@@ -4,6 +4,7 @@
 // parsers share. Names are compared without their namespace prefix.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 namespace excel::detail {
 
 inline constexpr int kMaxXmlDepth = 256;
+// Whitespace-only text is kept where it is an element's only content (<t> </t>, <v> </v>), and an
+// element's first text is its value rather than a child node.
+inline constexpr unsigned kXmlParseFlags =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 // A parsed part; the document points into its own text buffer.
 struct XmlPart {
@@ -59,16 +64,22 @@ inline std::string_view localName(pugi::xml_node n) {
   const std::size_t colon = s.find(':');
   return colon == std::string_view::npos ? s : s.substr(colon + 1);
 }
-inline bool isElement(pugi::xml_node n, std::string_view name) {
-  return n.type() == pugi::node_element && localName(n) == name;
+// Called for every node of a sheet, so the unprefixed name is tried first.
+inline bool isElement(pugi::xml_node n, const char* name) {
+  const char* s = n.name();
+  if (std::strcmp(s, name) != 0) {
+    const char* colon = std::strchr(s, ':');
+    if (!colon || std::strcmp(colon + 1, name) != 0) return false;
+  }
+  return n.type() == pugi::node_element;
 }
-pugi::xml_node firstChild(pugi::xml_node parent, std::string_view name);
+pugi::xml_node firstChild(pugi::xml_node parent, const char* name);
 // The attribute of that name; for a prefixed name such as "r:id", any attribute whose prefix
 // maps to the same local part when the exact name is absent.
 pugi::xml_attribute attribute(pugi::xml_node n, std::string_view name);
 
-// The direct text nodes of the element joined, each CR LF turned into LF (character data and
-// child elements are skipped).
+// The element's own text (its value and direct text nodes) joined, each CR LF turned into LF
+// (character data and child elements are skipped).
 std::string directText(pugi::xml_node n);
 // Every text and character-data node inside the element, in order.
 std::string innerText(pugi::xml_node n);

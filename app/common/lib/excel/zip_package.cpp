@@ -50,7 +50,7 @@ std::string ZipPackage::read(const std::string& name) {
   // The declared size is only a hint, bounded by what deflate can possibly produce.
   std::uint64_t hint = 1 << 16;
   if ((st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE))
-    hint = std::max<std::uint64_t>(hint, std::min<std::uint64_t>({st.size + 1, st.comp_size * 1032 + 4096, limits_.maxPartBytes + 1, std::uint64_t{32} << 20}));
+    hint = std::max<std::uint64_t>(hint, std::min<std::uint64_t>({st.size + 1, st.comp_size * 1032 + 4096, limits_.maxPartBytes + 1}));
   std::string out(static_cast<std::size_t>(hint), '\0');
   std::size_t size = 0;
   for (;;) {
