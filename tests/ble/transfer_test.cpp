@@ -1,3 +1,5 @@
+#include <cctype>
+
 #include "ble_fixture.h"
 #include "services/device_transfer.h"
 
@@ -113,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"silent-after-packet:2", false, 0.4}, FaultCase{"late-reply:10001", false, 0},
                       FaultCase{"late-reply:9000", true, 1.0}, FaultCase{"unknown-reply", false, 0},
                       FaultCase{"duplicate-reply", true, 1.0}, FaultCase{"early-ack", true, 1.0, 23},
-                      FaultCase{"bad-signature-silent", false, 0}));
+                      FaultCase{"bad-signature-silent", false, 0}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) {
+      std::string name = info.param.fault;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 TEST_F(Transfer, SilenceEndsTheTransferTenSecondsAfterTheLastWrite) {
   start({simDevice("RD_026_T", kAddr, "silent-after-start")}, SimulatedCentral::Options{.writeLatencyMs = 0});
