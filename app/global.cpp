@@ -11,6 +11,7 @@
 #include "services/info_service.h"
 #include "services/storage_service.h"
 #include "services/template_seeding.h"
+#include "services/template_service.h"
 #include "store/box_store.h"
 #include "utils/loading.h"
 #include "utils/log.h"
@@ -110,7 +111,10 @@ QCoro::Task<> Global::initServices(Options options) {
   co_await initThenRegister(std::move(devices));
   done(QStringLiteral("BleDeviceService"));
 
-  // 6. TemplateService: auto templates = std::make_shared<TemplateService>(); co_await initThenRegister(std::move(templates));
+  // 6. User templates and the built-in ones.
+  auto templates = std::make_shared<TemplateService>();
+  co_await initThenRegister(std::move(templates));
+  done(QStringLiteral("TemplateService"));
 
   // 7. Attendee records.
   auto info = std::make_shared<InfoService>();
@@ -122,7 +126,7 @@ QCoro::Task<> Global::initServices(Options options) {
 
 QCoro::Task<> Global::initServicesData() {
   if (ConfigStore::to().isFirstOpen) {
-    // Templates: seedBuiltInTemplates(Registry::instance().find<TemplateService>(), BoxStore::templateBox());
+    seedBuiltInTemplates(Registry::instance().find<TemplateService>(), BoxStore::templateBox());
   }
   // Written on every start, seeded or not.
   if (!StorageService::to().setString(kFirstOpenKey, QStringLiteral("true")))

@@ -12,6 +12,7 @@
 #include "services/info_service.h"
 #include "services/storage_service.h"
 #include "services/template_seeding.h"
+#include "services/template_service.h"
 #include "store/box_store.h"
 #include "utils/log.h"
 #include "utils/time_ago.h"
@@ -49,7 +50,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndRegistersEachServiceAfterItsInit) {
   test::runSync(Global::init(options()));
 
   EXPECT_EQ(Global::completedSteps(), (QStringList{"Loading", "SystemTray", "WindowsConfig", "AppPages", "BoxStore",
-                                                   "StorageService", "ConfigStore", "BlePlusService", "BleDeviceService", "InfoService", "ServicesData",
+                                                   "StorageService", "ConfigStore", "BlePlusService", "BleDeviceService", "TemplateService", "InfoService", "ServicesData",
                                                    "TimeAgo"}));
   EXPECT_TRUE(Registry::instance().has<StorageService>());
   EXPECT_TRUE(Registry::instance().has<ConfigStore>());
@@ -68,10 +69,13 @@ TEST_F(Startup, OnlyTheFirstStartIsAFirstRunAndThePreferenceIsWrittenEveryTime) 
   test::runSync(Global::init(options()));
   EXPECT_TRUE(ConfigStore::to().isFirstOpen);
   EXPECT_EQ(QSettings(tmp.filePath("prefs.ini"), QSettings::IniFormat).value("storage_first_open_app"), "true");
+  EXPECT_EQ(TemplateService::to().templates.size(), 11);
+  EXPECT_EQ(BoxStore::templateBox().length(), 11);
 
   reset();
   test::runSync(Global::init(options()));
   EXPECT_FALSE(ConfigStore::to().isFirstOpen);
+  EXPECT_EQ(TemplateService::to().templates.size(), 11);  // from the box, not seeded again
 
   // Any value, even empty, counts as present; the start writes "true" again.
   reset();

@@ -128,6 +128,18 @@ TEST_F(TemplateServiceTest, SeedingCopiesOnlyBuiltInsTheBoxLacks) {
   EXPECT_EQ(s->templates.size(), 11);
 }
 
+TEST_F(TemplateServiceTest, StartUpSeedsOnTheFirstRunOnly) {
+  // Through the start-up step, as the application runs it.
+  auto s = startService();
+  seedBuiltInTemplates(*s, BoxStore::templateBox());
+  EXPECT_EQ(idsOf(s->templates.items()).size(), 11);
+  EXPECT_EQ(BoxStore::templateBox().length(), 11);
+  auto next = std::make_shared<TemplateService>();
+  QCoro::waitFor(next->init());
+  EXPECT_EQ(next->templates.size(), 11);
+  EXPECT_EQ(next->templates[0]->id, "28f11fb6-202d-4583-b57b-34b7e1649a89");  // newest built-in first
+}
+
 TEST_F(TemplateServiceTest, EditorSaveInsertsNewFirstAndReplacesListedInPlace) {
   zelt::Box& box = BoxStore::templateBox();
   for (qint64 time : {10, 20}) {

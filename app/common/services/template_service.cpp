@@ -30,26 +30,30 @@ QCoro::Task<> TemplateService::initialSystemTemplate() {
   co_return;
 }
 
-void TemplateService::seedSystemTemplates() {
-  const zelt::Box& box = BoxStore::templateBox();
-  QList<TemplatePtr> seeds;
-  for (const TemplateConstPtr& t : systemTemplates)
-    if (!box.contains(t->id)) seeds << t->copy();
-  if (seeds.isEmpty()) return;
-  templates.update([&](QList<TemplatePtr>& list) { list.append(seeds); });
-  for (const TemplatePtr& t : seeds) {
-    try {
-      t->save();  // not awaited; a failure is logged by save
-    } catch (...) {
-    }
+void TemplateService::seedSystemTemplates() { seedBuiltInTemplates(*this, BoxStore::templateBox()); }
+
+QStringList TemplateService::builtInTemplateIds() const {
+  QStringList ids;
+  for (const TemplateConstPtr& t : systemTemplates) ids << t->id;
+  return ids;
+}
+
+void TemplateService::addBuiltInCopy(const QString& id) {
+  for (const TemplateConstPtr& t : systemTemplates) {
+    if (t->id != id) continue;
+    TemplatePtr copy = t->copy();
+    seeded_ << copy;
+    (void)copy->save();  // not awaited; a failure is logged by save
+    return;
   }
 }
 
+void TemplateService::notifyTemplates() {
+  templates.update([this](QList<TemplatePtr>& list) { list.append(std::exchange(seeded_, {})); });
+}
+
 void TemplateService::saveFromEditor(const TemplatePtr& t) {
-  try {
-    t->save();
-  } catch (...) {
-  }
+  (void)t->save();  // not awaited; a failure is logged by save
   for (qsizetype i = 0; i < templates.size(); ++i) {
     if (templates[i]->id == t->id) {
       templates.replace(i, t);
