@@ -87,19 +87,21 @@ TEST(Ditherer, VectorArithmetic) {
 
 TEST(Ditherer, FastPalettesMatchTheGeneralWalk) {
   // A repeated last entry never changes a result (ties go to the later, equal colour), but it takes the
-  // picture through the general path; both must agree on every pixel of a noisy picture.
-  QImage noisy(61, 37, QImage::Format_RGBA8888);
-  uint32_t seed = 12345;
-  for (int y = 0; y < noisy.height(); ++y)
-    for (int x = 0; x < noisy.width(); ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      noisy.setPixel(x, y, seed | 0x000000FFu);
-    }
+  // picture through the general path; both must agree on every pixel of noisy pictures of any shape.
   const QList<QRgb> seven = {kBlack, kWhite, kGreen, kBlue, kRed, kYellow, kOrange};
-  for (const QList<QRgb>& palette : {kThree, seven}) {
-    QImage fast = noisy.copy(), general = noisy.copy();
-    DithererUtil::imgImage(fast, palette);
-    DithererUtil::imgImage(general, QList<QRgb>(palette) << palette.last());
-    EXPECT_EQ(fast, general) << palette.size();
+  uint32_t seed = 12345;
+  for (QSize size : {QSize(61, 37), QSize(1, 1), QSize(1, 5), QSize(5, 1), QSize(2, 2), QSize(3, 4)}) {
+    QImage noisy(size, QImage::Format_RGBA8888);
+    for (int y = 0; y < noisy.height(); ++y)
+      for (int x = 0; x < noisy.width(); ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        noisy.setPixel(x, y, seed | 0x000000FFu);
+      }
+    for (const QList<QRgb>& palette : {kThree, seven}) {
+      QImage fast = noisy.copy(), general = noisy.copy();
+      DithererUtil::imgImage(fast, palette);
+      DithererUtil::imgImage(general, QList<QRgb>(palette) << palette.last());
+      EXPECT_EQ(fast, general) << palette.size() << " colours, " << size.width() << "x" << size.height();
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include "enums/device_type.h"
 #include "test_images.h"
 #include "utils/bin_data.h"
+#include "utils/ditherer.h"
 #include "utils/image_bin.h"
 
 namespace {
@@ -114,8 +115,20 @@ TEST(Encoder, OtherPaletteSizesGiveNoBinAndAnUnditheredPreview) {
     const QImage preview = QImage::fromData(imgImagesDithererToUint8List({{grey}, colors, 0}));
     EXPECT_EQ(pixelsOf(preview), QList<QRgb>(16, qRgb(100, 100, 100)));
   }
-  const QImage dithered =
-      QImage::fromData(imgImagesDithererToUint8List({{grey}, DeviceType(DeviceType::RA_074).colorValues(), 270}));
-  ASSERT_EQ(dithered.size(), QSize(8, 2));  // the preview is not rotated
-  for (QRgb p : pixelsOf(dithered)) EXPECT_TRUE(p == kBlack || p == kWhite || p == kRed);
+}
+
+TEST(Encoder, PreviewIsTheDitheredFlatPictureUnrotated) {
+  QImage bottom(40, 24, QImage::Format_RGBA8888);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) bottom.setPixelColor(x, y, QColor(x * 6, y * 10, 255 - x * 6));
+  QImage top(40, 24, QImage::Format_RGBA8888);
+  top.fill(Qt::transparent);
+  for (int x = 0; x < 40; ++x) top.setPixelColor(x, 3, QColor(255, 255, 0, 128));
+  for (DeviceType type : {DeviceType(DeviceType::RA_074), DeviceType(DeviceType::RE_040)}) {
+    QImage expected = flattenLayers({bottom, top});
+    DithererUtil::imgImage(expected, type.colorValues());
+    const QImage preview =
+        QImage::fromData(imgImagesDithererToUint8List({{bottom, top}, type.colorValues(), type.rotation()}));
+    EXPECT_EQ(pixelsOf(preview), pixelsOf(expected)) << type.memberName().toStdString();
+  }
 }

@@ -11,7 +11,7 @@ namespace {
 
 inline int clampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-// `<` and not `<=`: a tie moves the best to the later entry.
+// An entry replaces the best unless the best is strictly nearer: ties go to the later entry.
 inline int closestIndex(const VectorRGB* pal, int n, int r, int g, int b) {
   int best = 0;
   int bestD = std::abs(r - pal[0].r) + std::abs(g - pal[0].g) + std::abs(b - pal[0].b);
