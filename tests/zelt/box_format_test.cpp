@@ -321,3 +321,54 @@ TEST_F(BoxTest, ASecondStoreCannotOpenOrCleanUpAHeldBox) {
   store->closeBox("testBox");
   EXPECT_EQ(second.openBox("testBox").get("a"), Value(1));
 }
+
+// Large files are checked and decoded in parallel chunks; the first problem in file order decides.
+TEST_F(BoxTest, LargeFilesStopAtTheirFirstProblemInFileOrder) {
+  constexpr int kFrames = 6000;  // about 5 MB
+  {
+    auto& box = open();
+    QList<std::pair<BoxKey, Value>> batch;
+    for (int i = 0; i < kFrames; ++i) batch.append({QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0')), QString(800, u'x')});
+    box.putAll(batch);
+  }
+  store->closeBox("testBox");
+  const QByteArray full = bytes();
+  QList<qint64> starts;
+  for (qint64 at = 0; at < full.size(); at += qFromLittleEndian<quint32>(full.constData() + at)) starts.append(at);
+  ASSERT_EQ(starts.size(), kFrames);
+  ASSERT_GT(full.size(), 4 << 20);
+
+  auto badCrc = [&](QByteArray& f, int frame) { f[starts[frame] + 8] = 'y'; };
+  // Same length, right CRC, but the value type byte is unknown.
+  auto undecodable = [&](QByteArray& f, int frame) {
+    const quint32 len = qFromLittleEndian<quint32>(f.constData() + starts[frame]);
+    f[starts[frame] + 4 + 1 + 1 + 6] = char(0x0D);
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(f.constData() + starts[frame]), uInt(len - 4)));
+    qToLittleEndian(crc, f.data() + starts[frame] + len - 4);
+  };
+  struct Case {
+    int bad, broken;  // frame with a wrong CRC / an undecodable frame; -1 for none
+    int kept;         // frames kept, or -1 when the opening fails
+  } cases[] = {
+      {4500, -1, 4500}, {100, 5900, 100}, {5900, 100, -1}, {-1, 3000, -1}, {2999, 3000, 2999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bad " << c.bad << ", broken " << c.broken);
+    for (const QString& copy : corruptCopies()) QFile::remove(file(copy));
+    QByteArray f = full;
+    if (c.bad >= 0) badCrc(f, c.bad);
+    if (c.broken >= 0) undecodable(f, c.broken);
+    write(f);
+    if (c.kept < 0) {
+      EXPECT_THROW(open(), BoxError);
+      EXPECT_EQ(bytes(), f);
+      continue;
+    }
+    auto& box = open();
+    EXPECT_EQ(box.length(), c.kept);
+    EXPECT_EQ(box.fileLength(), starts[c.kept]);
+    EXPECT_EQ(bytes(), full.left(starts[c.kept]));
+    store->closeBox("testBox");
+  }
+}

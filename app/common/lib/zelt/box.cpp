@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace zelt {
@@ -23,6 +25,9 @@ namespace {
 constexpr qsizetype kCompactDeadMin = 60;
 constexpr double kCompactRatio = 0.15;
 constexpr qint64 kCompactBuffer = 64000;
+// Data files from this size on are checked and decoded by several threads at opening.
+constexpr qint64 kParallelLoadBytes = 4 << 20;
+constexpr unsigned kMaxLoadThreads = 8;
 
 std::string osText(const QString& what, const QString& path, int err) {
   return (what + QLatin1StringView(" ") + path + QLatin1StringView(": ")).toStdString() + std::strerror(err);
@@ -100,33 +105,89 @@ void Box::open() {
 
     QByteArray bytes;
     readWhole(m_fd, data, bytes);
-    const qint64 size = bytes.size();
-    qint64 offset = 0;
-    Frame frame;
-    while (offset < size) {
-      if (readFrame(bytes.constData(), size, offset, frame) == FrameCheck::bad) {
-        recoverTail(bytes, offset);
-        break;
-      }
-      auto it = m_index.find(frame.key);
-      if (frame.value) {
-        if (it != m_index.end()) {
-          ++m_dead;
-          it->second = Entry{std::move(*frame.value), frame.length, offset};
-        } else {
-          m_index.emplace_hint(it, std::move(frame.key), Entry{std::move(*frame.value), frame.length, offset});
-        }
-      } else if (it != m_index.end()) {
-        ++m_dead;
-        m_index.erase(it);
-      }
-      offset += frame.length;
-    }
+    const qint64 offset = load(bytes);
+    if (offset < bytes.size()) recoverTail(bytes, offset);
     m_appendOffset = offset;
   } catch (...) {
     release();
     throw;
   }
+}
+
+// Rebuilds the index from the data file's bytes and returns the offset of the first bad frame (or
+// the end). Checksums and decoding of a large file are spread over a few threads; each fills only its
+// own spans, and the index is built afterwards in file order.
+qint64 Box::load(const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  const qint64 size = bytes.size();
+  struct Span {
+    qint64 offset;
+    quint32 length;
+  };
+  std::vector<Span> spans;
+  qint64 end = 0;
+  while (end < size) {
+    const quint32 length = frameLength(data, size, end);
+    if (length == 0) break;
+    spans.push_back(Span{end, length});
+    end += length;
+  }
+
+  const size_t n = spans.size();
+  std::vector<Frame> frames(n);
+  const unsigned threads =
+      size < kParallelLoadBytes ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxLoadThreads);
+  std::vector<size_t> firstBad(threads, n);    // first slot with a wrong checksum, per chunk
+  std::vector<size_t> firstError(threads, n);  // first undecodable slot, per chunk
+  std::vector<std::string> errors(threads);
+  auto work = [&](unsigned t, size_t from, size_t to) {
+    TextCache cache;
+    for (size_t i = from; i < to; ++i) {
+      const char* frame = data + spans[i].offset;
+      if (!frameChecksumOk(frame, spans[i].length)) {
+        firstBad[t] = i;
+        return;
+      }
+      try {
+        decodeFrame(frame, spans[i].length, frames[i], &cache);
+      } catch (const BoxError& e) {
+        firstError[t] = i;
+        errors[t] = e.what();
+        return;
+      }
+    }
+  };
+  if (threads == 1) {
+    work(0, 0, n);
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t, n * t / threads, n * (t + 1) / threads);
+    for (std::thread& th : pool) th.join();
+  }
+  // Only what lies before the first bad frame counts; that frame and everything after it is cut off.
+  size_t good = n;
+  for (unsigned t = 0; t < threads; ++t)
+    if (firstBad[t] < n || firstError[t] < n) {
+      good = firstBad[t];
+      if (firstError[t] < firstBad[t]) throw BoxError(errors[t]);
+      break;
+    }
+  const qint64 kept = good < n ? spans[good].offset : end;
+
+  for (size_t i = 0; i < good; ++i) {
+    Frame& frame = frames[i];
+    auto it = m_index.lower_bound(frame.key);
+    const bool present = it != m_index.end() && it->first == frame.key;
+    if (present) ++m_dead;
+    if (!frame.value) {
+      if (present) m_index.erase(it);
+    } else if (present) {
+      it->second = Entry{std::move(*frame.value), frame.length, spans[i].offset};
+    } else {
+      m_index.emplace_hint(it, std::move(frame.key), Entry{std::move(*frame.value), frame.length, spans[i].offset});
+    }
+  }
+  return kept;
 }
 
 // Keeps a copy of the bytes about to be cut off, beside the box, before truncating.

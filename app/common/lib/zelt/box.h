@@ -81,6 +81,7 @@ private:
 
   Box(QString name, QString folder, std::shared_ptr<FileIo> io);
   void open();
+  qint64 load(const QByteArray& bytes);
   void release();
   void recoverTail(const QByteArray& data, qint64 offset);
   void writeAll(int fd, const char* data, qint64 size, qint64 offset);

@@ -11,11 +11,11 @@ namespace zelt {
 
 class BoxKey {
 public:
-  BoxKey(quint32 key) : m_key(key) {}
-  BoxKey(int key) : m_key(quint32(key)) {}
-  BoxKey(const QString& key) : m_key(key) {}
-  BoxKey(QString&& key) : m_key(std::move(key)) {}
-  BoxKey(const char* utf8) : m_key(QString::fromUtf8(utf8)) {}
+  BoxKey(quint32 key) : m_key(key), m_order(key) {}
+  BoxKey(int key) : BoxKey(quint32(key)) {}
+  BoxKey(const QString& key) : m_key(key), m_order(prefix(key)) {}
+  BoxKey(QString&& key) : m_key(std::move(key)), m_order(prefix(std::get<QString>(m_key))) {}
+  BoxKey(const char* utf8) : BoxKey(QString::fromUtf8(utf8)) {}
 
   bool isInt() const { return m_key.index() == 0; }
   bool isText() const { return m_key.index() == 1; }
@@ -24,11 +24,20 @@ public:
 
   QString debugString() const;
 
-  friend bool operator==(const BoxKey& a, const BoxKey& b) { return a.m_key == b.m_key; }
+  friend bool operator==(const BoxKey& a, const BoxKey& b) { return a.m_order == b.m_order && a.m_key == b.m_key; }
   friend std::strong_ordering operator<=>(const BoxKey& a, const BoxKey& b);
 
 private:
+  // The first four UTF-16 units, so that most comparisons in the index never leave the key itself.
+  static quint64 prefix(const QString& s) {
+    quint64 p = 0;
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < 4; ++i) p = (p << 16) | (i < s.size() ? c[i].unicode() : 0u);
+    return p;
+  }
+
   std::variant<quint32, QString> m_key;
+  quint64 m_order;
 };
 
 }  // namespace zelt

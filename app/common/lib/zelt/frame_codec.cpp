@@ -31,6 +31,9 @@ enum TypeId : quint8 {
 
 // Deeper nesting than this is refused on read: a hostile file must not exhaust the stack.
 constexpr int kMaxDepth = 256;
+// Map keys up to this many bytes, and other texts up to kCachedValueBytes, go through the cache.
+constexpr qsizetype kCachedKeyBytes = 32;
+constexpr qsizetype kCachedValueBytes = 8;
 
 quint32 crc(const char* p, qint64 n) {
   uLong c = crc32(0L, Z_NULL, 0);
@@ -76,7 +79,13 @@ quint8 listTypeId(const ValueList& l) {
 
 class Reader {
 public:
-  Reader(const char* p, const char* end) : m_p(p), m_end(end) {}
+  Reader(const char* p, const char* end, TextCache* cache) : m_p(p), m_end(end), m_cache(cache) {}
+
+  // A text with the same bytes as the frame's key (an entity's "id") shares the key's string.
+  void setKeyText(const char* utf8, qint64 n, const QString& text) {
+    m_keyBytes = std::string_view(utf8, size_t(n));
+    m_keyText = &text;
+  }
 
   bool atEnd() const { return m_p >= m_end; }
 
@@ -106,10 +115,22 @@ public:
     m_p += 8;
     return d;
   }
-  QString text(qint64 n) {
+  QString text(qint64 n, bool mapKey = false) {
     need(n);
+    const std::string_view bytes(m_p, size_t(n));
+    if (m_keyText && bytes == m_keyBytes) {
+      m_p += n;
+      return *m_keyText;
+    }
+    const bool cacheable = m_cache && n <= (mapKey ? kCachedKeyBytes : kCachedValueBytes);
+    if (cacheable)
+      if (const QString* s = m_cache->find(bytes)) {
+        m_p += n;
+        return *s;
+      }
     if (!isValidUtf8(m_p, n)) throw BoxError("Invalid UTF-8 in box frame.");
     QString s = QString::fromUtf8(m_p, n);
+    if (cacheable) m_cache->add(bytes, s);
     m_p += n;
     return s;
   }
@@ -120,9 +141,10 @@ public:
     return n;
   }
 
-  Value value(int depth) {
+  Value value(int depth, bool mapKey = false) {
     if (depth > kMaxDepth) throw BoxError("Value nested too deeply.");
     const quint8 type = u8();
+    if (type == tText) return Value(text(u32(), mapKey));
     switch (type) {
     case tNull: return Value();
     case tInt: return Value(saturatingInt(f64()));
@@ -175,7 +197,7 @@ public:
       ValueMap m;
       m.reserve(n);
       for (quint32 i = 0; i < n; ++i) {
-        Value k = value(depth + 1);
+        Value k = value(depth + 1, true);
         m.insert(k, value(depth + 1));
       }
       return Value(std::move(m));
@@ -189,6 +211,9 @@ public:
 private:
   const char* m_p;
   const char* m_end;
+  TextCache* m_cache;
+  std::string_view m_keyBytes;
+  const QString* m_keyText = nullptr;
 };
 
 }  // namespace
@@ -354,22 +379,28 @@ void FrameWriter::append(const BoxKey& key, const Value* v) {
 
 // ---- reader
 
-FrameCheck readFrame(const char* data, qint64 size, qint64 offset, Frame& out) {
+quint32 frameLength(const char* data, qint64 size, qint64 offset) {
   const qint64 left = size - offset;
-  if (left < 4) return FrameCheck::bad;
+  if (left < 4) return 0;
   const quint32 length = qFromLittleEndian<quint32>(data + offset);
-  if (length < 8 || qint64(length) - 4 > left - 4) return FrameCheck::bad;
-  const char* frame = data + offset;
-  const quint32 stored = qFromLittleEndian<quint32>(frame + length - 4);
-  if (crc(frame, length - 4) != stored) return FrameCheck::bad;
+  if (length < 8 || qint64(length) > left) return 0;
+  return length;
+}
 
-  Reader r(frame + 4, frame + length - 4);
+bool frameChecksumOk(const char* frame, quint32 length) {
+  return crc(frame, length - 4) == qFromLittleEndian<quint32>(frame + length - 4);
+}
+
+void decodeFrame(const char* frame, quint32 length, Frame& out, TextCache* cache) {
+  Reader r(frame + 4, frame + length - 4, cache);
   const quint8 keyType = r.u8();
   if (keyType == 0) {
     out.key = BoxKey(r.u32());
   } else if (keyType == 1) {
     const quint8 n = r.u8();
+    const char* keyBytes = frame + 6;
     out.key = BoxKey(r.text(n));
+    r.setKeyText(keyBytes, n, out.key.toText());
   } else {
     throw BoxError("Unsupported key type. Frame might be corrupted.");
   }
@@ -378,6 +409,12 @@ FrameCheck readFrame(const char* data, qint64 size, qint64 offset, Frame& out) {
   else
     out.value = r.value(0);  // bytes left over after the value are skipped
   out.length = length;
+}
+
+FrameCheck readFrame(const char* data, qint64 size, qint64 offset, Frame& out, TextCache* cache) {
+  const quint32 length = frameLength(data, size, offset);
+  if (length == 0 || !frameChecksumOk(data + offset, length)) return FrameCheck::bad;
+  decodeFrame(data + offset, length, out, cache);
   return FrameCheck::ok;
 }
 
@@ -389,14 +426,15 @@ QString BoxKey::debugString() const {
 
 std::strong_ordering operator<=>(const BoxKey& a, const BoxKey& b) {
   if (a.isInt() != b.isInt()) return a.isInt() ? std::strong_ordering::less : std::strong_ordering::greater;
-  if (a.isInt()) return a.toInt() <=> b.toInt();
+  if (a.m_order != b.m_order || a.isInt()) return a.m_order <=> b.m_order;
+  // Same first four units (a missing unit packs as 0, below every real one): compare the rest.
   const QString& x = a.toText();
   const QString& y = b.toText();
-  const ushort* p = x.utf16();
-  const ushort* q = y.utf16();
+  const QChar* p = x.constData();
+  const QChar* q = y.constData();
   const qsizetype n = std::min(x.size(), y.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (p[i] != q[i]) return p[i] <=> q[i];
+  for (qsizetype i = std::min<qsizetype>(n, 4); i < n; ++i)
+    if (p[i] != q[i]) return p[i].unicode() <=> q[i].unicode();
   return x.size() <=> y.size();
 }
 
