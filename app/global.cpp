@@ -3,6 +3,7 @@
 #include <QDir>
 #include <memory>
 
+#include "app_pages.h"
 #include "reactive/registry.h"
 #include "services/ble_central_factory.h"
 #include "services/ble_device_service.h"
@@ -12,6 +13,7 @@
 #include "services/storage_service.h"
 #include "services/template_seeding.h"
 #include "services/template_service.h"
+#include "shell_setup.h"
 #include "store/box_store.h"
 #include "utils/loading.h"
 #include "utils/log.h"
@@ -52,7 +54,8 @@ QCoro::Task<> Global::init(Options options) {
   co_await initSystemTray();
   co_await windowsConfig();
 
-  // 5. AppPages (row 1), registered at once. Shell: construct and put it here.
+  // 5. AppPages (row 1), registered at once.
+  Registry::instance().put(std::make_shared<AppPages>());
   done(QStringLiteral("AppPages"));
 
   // 6. The six boxes, before any service is made.
@@ -73,15 +76,13 @@ QCoro::Task<> Global::init(Options options) {
 }
 
 QCoro::Task<> Global::initSystemTray() {
-  // Shell: the tray icon (fresh version-1 UUID as id, "Velmora", "assets/icons/logo.ico") and its
-  // menu "显示主界面", separator, "隐藏", "退出".
+  co_await Shell::initSystemTray();
   done(QStringLiteral("SystemTray"));
   co_return;
 }
 
 QCoro::Task<> Global::windowsConfig() {
-  // Shell: await the window controller, register the ready-to-show actions (1080 x 720, centred,
-  // hidden title bar, transparent background, show and focus) and return without waiting for them.
+  co_await Shell::windowsConfig();
   done(QStringLiteral("WindowsConfig"));
   co_return;
 }

@@ -22,6 +22,13 @@ InstanceServer::InstanceServer(QString key, QObject* parent)
 InstanceServer::~InstanceServer() = default;
 
 bool InstanceServer::listen() {
+  if (server_->listen(key_)) return true;
+  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
+  // A socket that answers belongs to a live instance (one started without the runner's lock): keep it.
+  QLocalSocket probe;
+  probe.connectToServer(key_);
+  if (probe.waitForConnected(200)) return false;
+  // Left by a killed instance.
   QLocalServer::removeServer(key_);
   return server_->listen(key_);
 }

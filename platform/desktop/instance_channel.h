@@ -14,7 +14,7 @@ class InstanceServer : public QObject {
   explicit InstanceServer(QString key, QObject* parent = nullptr);
   ~InstanceServer() override;
 
-  // Only the holder of the instance lock calls this, so a socket left by a killed instance is removed.
+  // Takes the name over from a killed instance; fails while a live one answers on it.
   bool listen();
   QString serverName() const;
 

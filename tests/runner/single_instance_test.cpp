@@ -62,9 +62,11 @@ class RunnerTest : public ::testing::Test {
   }
 
   Proc startAt(const std::string& exe, std::vector<std::string> args, std::vector<std::string> env = {}) {
-    std::vector<std::string> envs = {"NORVANE_INSTANCE=" + key_, "NORVANE_FAKE_OUT=" + out_.toStdString()};
+    // The first of equal names wins: the case's own values before the inherited ones.
+    std::vector<std::string> envs = env;
+    envs.push_back("NORVANE_INSTANCE=" + key_);
+    envs.push_back("NORVANE_FAKE_OUT=" + out_.toStdString());
     for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-    for (auto& e : env) envs.push_back(e);
     std::vector<char*> envp;
     for (auto& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -159,6 +161,15 @@ TEST_F(RunnerTest, ExitCodes) {
   Proc missing = startAt((lonely + "/norvane").toStdString(), {});
   EXPECT_EQ(missing.wait(), 1);
   EXPECT_EQ(count("start"), 1);
+}
+
+// The real program: without a display no window can be made.
+TEST_F(RunnerTest, RealProgramWithoutAWindowExitsWithOne) {
+  const QString home = dir_.filePath("home");
+  ASSERT_TRUE(QDir().mkpath(home));
+  Proc p = startAt(NORVANE_BIN, {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:987654", "WAYLAND_DISPLAY=", "HOME=" + home.toStdString(),
+                                     "XDG_RUNTIME_DIR=" + home.toStdString()});
+  EXPECT_EQ(p.wait(30000), 1);
 }
 
 TEST_F(RunnerTest, ArgumentsAfterTheProgramNameArriveAsUtf8) {

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// Widgets and event-loop waits need an application object; no display is used.
+// Widgets (the start-up sequence makes the main window) and event-loop waits need an application
+// object; no display is used.
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

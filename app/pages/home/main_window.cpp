@@ -12,6 +12,8 @@
 #include "notice_bar.h"
 #include "reactive/registry.h"
 #include "title_bar.h"
+#include "utils/loading.h"
+#include "utils/notices.h"
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName("mainWindow");
@@ -44,6 +46,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return false;
+}
+
+MainWindow::~MainWindow() {
+  // The facades must not keep calling widgets that are gone.
+  if (Loading::overlay() == overlay_) Loading::install(nullptr);
+  if (Notices::presenter() == notice_) Notices::install(nullptr);
 }
 
 void MainWindow::setHome(HomePage* home) {

@@ -11,6 +11,7 @@ class NoticeBar;
 class MainWindow : public QWidget {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The root page, once the root application starts (the window may show before it).
   void setHome(HomePage* home);

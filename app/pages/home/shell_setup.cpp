@@ -99,11 +99,33 @@ class FirstFrame : public QObject {
   std::function<void()> fn_;
 };
 
+// Qt objects must go before the application object does; the statics that hold them outlive it.
+void shutdown() {
+  State& s = state();
+  s.updateTimer.reset();
+  s.themeSub.reset();
+  delete s.window;
+  s.rootScope.reset();
+  s.instance.reset();
+  s.themeFilter.reset();
+  Registry& r = Registry::instance();
+  r.remove<WindowControl>();
+  r.remove<Tray>();
+  s.trayMenu.reset();
+}
+
+void shutdownOnQuit() {
+  static bool connected = false;
+  if (std::exchange(connected, true)) return;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { shutdown(); });
+}
+
 }  // namespace
 
 MainWindow* mainWindow() { return state().window; }
 
 QCoro::Task<> initSystemTray() {
+  shutdownOnQuit();
   auto tray = std::make_shared<QtTray>();
   Registry::instance().put<Tray>(tray);
   state().trayMenu = std::make_unique<QMenu>();
@@ -121,7 +143,10 @@ QCoro::Task<> initSystemTray() {
 }
 
 QCoro::Task<> windowsConfig() {
+  shutdownOnQuit();
   State& s = state();
+  delete s.window;  // a start-up run again (tests) replaces the window
+  s.instance.reset();
   auto* w = new MainWindow;
   s.window = w;
   w->winId();
