@@ -139,6 +139,9 @@ TEST(BlockCompression, ShortBlocksAreLiteralsOnly) {
   const QByteArray bin = ImageBinUtil::bytesCompress(input);
   EXPECT_EQ(bin.right(7), hex("0005" "12ab110000"));
 
+  // The 3-byte header cannot describe 2^24 bytes or more.
+  EXPECT_THROW(ImageBinUtil::bytesCompress(QByteArray(1 << 24, '\0')), std::length_error);
+
   const QByteArray thirteen = hex("0102030405060708090a0b0c0d");
   EXPECT_EQ(ImageBinUtil::bytesCompress(thirteen), hex("00000d" "0011" "1e") + thirteen + hex("110000"));
 }
