@@ -1,5 +1,8 @@
-// card_bin: turns a full-size design picture into the bin a panel receives, and its dithered preview.
+// card_bin: turns a full-size design picture, or a template, into the bin a panel receives, and its
+// dithered preview.
 //   card_bin --type RA_074|RD_026|RE_040 IN.png OUT.bin [--preview OUT.png]
+//   card_bin --type T --template FILE.json|--builtin ID OUT.bin [--preview OUT.png] [--layers DIR]
+//            [--device-id HEX12] [--company-id N]
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -10,12 +13,16 @@
 #include <optional>
 
 #include "enums/device_type.h"
+#include "template_form.h"
 #include "utils/bitmap_encoder.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: card_bin --type RA_074|RD_026|RE_040 IN.png OUT.bin [--preview OUT.png]\n");
+  std::fprintf(stderr,
+               "usage: card_bin --type RA_074|RD_026|RE_040 IN.png OUT.bin [--preview OUT.png]\n"
+               "       card_bin --type T --template FILE.json|--builtin ID OUT.bin [--preview OUT.png]\n"
+               "                [--layers DIR] [--device-id HEX12] [--company-id N]\n");
   return 2;
 }
 
@@ -34,9 +41,24 @@ int main(int argc, char** argv) {
   std::optional<DeviceType> type;
   QString preview;
   QStringList positional;
+  TemplateJob job;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg == "--type" || arg == "--preview") {
+    if (arg == "--template" || arg == "--builtin" || arg == "--layers" || arg == "--device-id" ||
+        arg == "--company-id") {
+      if (++i >= argc) return usage();
+      const QString value = QString::fromLocal8Bit(argv[i]);
+      if (arg == "--template") job.templateFile = value;
+      else if (arg == "--builtin") job.builtinId = value;
+      else if (arg == "--layers") job.layersDir = value;
+      else if (arg == "--device-id") job.deviceId = value;
+      else {
+        bool ok = false;
+        const int id = value.toInt(&ok, 0);
+        if (!ok || id < 0 || id > 0xFFFF) return usage();
+        job.companyId = id;
+      }
+    } else if (arg == "--type" || arg == "--preview") {
       if (++i >= argc) return usage();
       const QString value = QString::fromLocal8Bit(argv[i]);
       if (arg == "--preview") {
@@ -51,6 +73,15 @@ int main(int argc, char** argv) {
       positional << arg;
     }
   }
+  const bool templateForm = !job.templateFile.isEmpty() || !job.builtinId.isEmpty();
+  if (templateForm) {
+    if (!type || positional.size() != 1 || (!job.templateFile.isEmpty() && !job.builtinId.isEmpty())) return usage();
+    job.type = *type;
+    job.bin = positional[0];
+    job.preview = preview;
+    return runTemplateJob(job);
+  }
+  if (!job.layersDir.isEmpty() || job.deviceId || job.companyId) return usage();
   if (!type || positional.size() != 2) return usage();
 
   QImageReader reader(positional[0]);
