@@ -73,7 +73,18 @@ TextSpan textSpanOf(pugi::xml_node si) {
                   runs.empty() ? std::nullopt : std::optional<std::vector<TextSpan>>(std::move(runs)));
 }
 
-SharedString::SharedString(pugi::xml_node si)
-    : stringValue_(stringValueOf(si)), textSpan_(std::make_shared<const TextSpan>(textSpanOf(si))) {}
+SharedString::SharedString(pugi::xml_node si) {
+  // Most items are one plain t: both texts are its text (parse_eol already turned CR LF into LF).
+  const pugi::xml_node only = si.first_child();
+  if (only && !only.next_sibling() && !only.first_child() && isElement(only, "t") && !*si.value()) {
+    stringValue_ = only.value();
+    if (stringValue_.find('\r') == std::string::npos) {
+      textSpan_ = std::make_shared<const TextSpan>(stringValue_);
+      return;
+    }
+  }
+  stringValue_ = stringValueOf(si);
+  textSpan_ = std::make_shared<const TextSpan>(textSpanOf(si));
+}
 
 }  // namespace excel

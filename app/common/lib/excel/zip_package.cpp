@@ -22,13 +22,19 @@ ZipPackage::ZipPackage(std::string_view bytes, const PackageLimits& limits) : li
     zip_source_free(source);
     throwUnsupported();
   }
+  // The destructor does not run when the constructor throws.
+  auto refuse = [this](const char* text) {
+    zip_discard(archive_);
+    archive_ = nullptr;
+    throwDamaged(text);
+  };
   const zip_int64_t entries = zip_get_num_entries(archive_, 0);
-  if (entries > limits_.maxEntries) throwDamaged("too many entries");
+  if (entries > limits_.maxEntries) refuse("too many entries");
   for (zip_int64_t i = 0; i < entries; ++i) {
     zip_stat_t st;
     if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
         (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-      throwDamaged("encrypted entry");
+      refuse("encrypted entry");
   }
 }
 
