@@ -1,5 +1,6 @@
 #include <QJsonDocument>
 
+#include "entities/ble_device.h"
 #include "entities/template.h"
 #include "template_fixture.h"
 #include "zelt/box.h"
@@ -247,8 +248,11 @@ TEST_F(TemplateModel, ReservedKeysAreFilledFromTheDevice) {
   t.blocks.append(blockOf(BlockType::text, "system_batteryLevel"));
   t.blocks.append(blockOf(BlockType::qrCode, "system_mac"));
   t.blocks.append(blockOf(BlockType::text, "姓名"));
-  const int company = 0x5A02;  // high byte battery, low byte version
-  t.synchronizationBleDevice(ReservedKeyValues{"A4C138F0112B", company & 0xFF, company >> 8});
+  BleAdvertisement ad;
+  ad.name = "RD_026";
+  ad.manufacturerSpecificData << ManufacturerData{0x5A02, {}};  // high byte battery, low byte version
+  const BleDevice device(ad, 1, {}, BlePeripheral::fromAddress(0xA4C138F0112Bull), -50, 1);
+  t.synchronizationBleDevice(device);
   EXPECT_EQ(t.blocks[0]->keyValueForm.value->value(), "2");
   EXPECT_EQ(t.blocks[1]->keyValueForm.value->value(), "90");
   EXPECT_EQ(t.blocks[2]->keyValueForm.value->value(), "A4C138F0112B");
@@ -257,8 +261,8 @@ TEST_F(TemplateModel, ReservedKeysAreFilledFromTheDevice) {
   Template noData("n", 296, 152, 1);
   noData.blocks.append(blockOf(BlockType::text, "system_mac"));
   noData.blocks.append(blockOf(BlockType::text, "system_version"));
-  EXPECT_THROW(noData.synchronizationBleDevice(ReservedKeyValues{"A4C138F0112B", std::nullopt, std::nullopt}),
-               std::runtime_error);
+  const BleDevice silent(BleAdvertisement{}, 1, {}, BlePeripheral::fromAddress(0xA4C138F0112Bull), -50, 1);
+  EXPECT_THROW(noData.synchronizationBleDevice(silent), std::runtime_error);
   EXPECT_EQ(noData.blocks[0]->keyValueForm.value->value(), "A4C138F0112B");
 }
 
