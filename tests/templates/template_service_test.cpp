@@ -1,3 +1,4 @@
+#include "services/system_templates.h"
 #include "services/template_service.h"
 #include "widgets/template_painter.h"
 #include "template_fixture.h"
@@ -52,6 +53,9 @@ TEST_F(TemplateServiceTest, BuiltInsInOrderWithTheirBlocksAndAllValid) {
       }
     }
   }
+  // Read from their maps and written again, the built-ins give back exactly those maps.
+  const QList<Value> maps = systemTemplateMaps();
+  for (int i = 0; i < maps.size(); ++i) EXPECT_EQ(s->systemTemplates[i]->toJson(), maps[i]) << i;
   EXPECT_EQ(s->systemTemplates[2]->backgroundImage(), "assets/images/template/背景/2.bmp");
   EXPECT_EQ(s->systemTemplates[7]->backgroundImage(), "assets/images/template/640x400.png");
 }
