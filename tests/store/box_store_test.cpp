@@ -1,8 +1,10 @@
 #include "store/box_loader.h"
 #include "store/box_store.h"
+#include "utils/log.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,8 +25,17 @@ TEST_F(BoxStoreTest, OpensTheSixBoxesUnderDocuments) {
   qputenv("HOME", home);
   EXPECT_EQ(folder, dir.path() + "/Documents/Table Files/db");
 
+  QStringList successLines;
+  const log::Output previous = log::setOutput([&](log::Logger logger, log::Level, const QString& framed) {
+    if (logger == log::Logger::success) successLines.append(framed);
+  });
   BoxStore::init(folder);
+  log::setOutput(previous);
   ASSERT_TRUE(BoxStore::isOpen());
+#ifndef NORVANE_RELEASE_BUILD  // a release build logs nothing
+  ASSERT_EQ(successLines.size(), 1);
+  EXPECT_TRUE(QRegularExpression("Zelt init success, time: \\d+ms").match(successLines[0]).hasMatch()) << successLines[0].toStdString();
+#endif
   QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
   EXPECT_EQ(files, (QStringList{"devicebox.lock", "devicebox.zelt", "folderbox.lock", "folderbox.zelt",
                                 "infobox.lock", "infobox.zelt", "refreshbox.lock", "refreshbox.zelt",
