@@ -150,7 +150,7 @@ qint64 Box::load(const QByteArray& bytes) {
       }
       try {
         decodeFrame(frame, spans[i].length, frames[i], &cache);
-      } catch (const BoxError& e) {
+      } catch (const std::exception& e) {  // nothing may escape a thread (out of memory included)
         firstError[t] = i;
         errors[t] = e.what();
         return;
@@ -161,7 +161,14 @@ qint64 Box::load(const QByteArray& bytes) {
     work(0, 0, n);
   } else {
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work, t, n * t / threads, n * (t + 1) / threads);
+    for (unsigned t = 0; t < threads; ++t) {
+      const size_t from = n * t / threads, to = n * (t + 1) / threads;
+      try {
+        pool.emplace_back(work, t, from, to);
+      } catch (const std::system_error&) {
+        work(t, from, to);  // no thread to be had: this chunk here
+      }
+    }
     for (std::thread& th : pool) th.join();
   }
   // Only what lies before the first bad frame counts; that frame and everything after it is cut off.
