@@ -16,8 +16,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Simulated devices by default; they and the program share a one-off signing key unless one is set.
+# Without a display the program runs on the offscreen platform.
 run: build
-	NORVANE_BLE=$${NORVANE_BLE:-simulated} $(BUILD_DIR)/bin/norvane
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: no display found, running on the offscreen platform"; export QT_QPA_PLATFORM=offscreen; fi; \
+	NORVANE_BLE=$${NORVANE_BLE:-simulated} \
+	NORVANE_DEVICE_KEY=$${NORVANE_DEVICE_KEY:-$$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')} \
+	$(BUILD_DIR)/bin/norvane
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600

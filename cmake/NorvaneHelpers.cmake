@@ -16,10 +16,13 @@ function(nv_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  # The environment is one property value: its list separators must survive the discovery script.
+  set(env "QT_QPA_PLATFORM=offscreen" "NORVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}" ${T_ENV})
+  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NORVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR};${T_ENV}")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # nv_add_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program in build/bench.
