@@ -39,6 +39,13 @@ TEST_F(TemplateRender, LayersOfTheBuiltInsAreFullSizeOnePerBlock) {
   }
 }
 
+TEST_F(TemplateRender, StoredSizesNoPanelHasAreRefusedBeforeDrawing) {
+  for (QSize size : {QSize(0, 480), QSize(800, -1), QSize(100000, 480)}) {
+    Template t("t", size.width(), size.height(), 1);
+    EXPECT_THROW(t.convertToImageList(), std::invalid_argument) << size.width() << "x" << size.height();
+  }
+}
+
 TEST_F(TemplateRender, BackgroundLayerIsClearWithoutColourOrPicture) {
   Template t("t", 296, 152, 1);
   t.backgroundColor.set(std::nullopt);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "entities/template.h"
 #include "entities/template_layers.h"
@@ -61,7 +63,17 @@ QImage blockLayer(const AbstractBlock& b, QSize canvas) {
 
 }  // namespace TemplateLayers
 
+namespace {
+// A stored size comes from a box file: refuse what no panel has before allocating layers for it.
+constexpr int kMaxSide = 8192;
+void checkCanvas(const Template& t) {
+  if (t.width < 1 || t.height < 1 || t.width > kMaxSide || t.height > kMaxSide)
+    throw std::invalid_argument("template size out of range: " + std::to_string(t.width) + "x" + std::to_string(t.height));
+}
+}  // namespace
+
 QImage Template::backgroundConvertToImage() const {
+  checkCanvas(*this);
   QImage layer = TemplatePainter::transparentLayer(QSize(width, height));
   {
     QPainter p(&layer);
@@ -71,6 +83,7 @@ QImage Template::backgroundConvertToImage() const {
 }
 
 QList<QImage> Template::convertToImageList() const {
+  checkCanvas(*this);
   QList<QImage> layers;
   layers << backgroundConvertToImage();
   for (const BlockPtr& b : blocks) layers << TemplateLayers::blockLayer(*b, QSize(width, height));
@@ -97,7 +110,10 @@ QCoro::Task<QWidget*> Template::convertToDithererImageWidget(QList<QRgb> colors,
 
 QWidget* Template::toWidget(QWidget* parent) const { return new TemplatePreview(shared_from_this(), parent); }
 
-QImage Template::toImage() const { return TemplatePainter::renderTemplate(*this, {}); }
+QImage Template::toImage() const {
+  checkCanvas(*this);
+  return TemplatePainter::renderTemplate(*this, {});
+}
 
 QCoro::Task<bool> Template::saveImageToLocal(FolderChooser chooseFolder) const {
   try {
