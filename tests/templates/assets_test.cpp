@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 
 #include "values/asset_files.h"
+#include "values/tables.h"
 
 namespace {
 
@@ -48,6 +49,17 @@ TEST_F(AssetsTest, TabsHaveTheirCountsAndNamedPictures) {
   EXPECT_TRUE(tabPictures("形状笔刷").contains("assets/images/template/形状笔刷/黑圆.png"));
   EXPECT_TRUE(tabPictures("便签贴纸").contains("assets/images/template/便签贴纸/image_20240927141853.png"));
   EXPECT_TRUE(tabPictures("便签贴纸").contains("assets/images/template/便签贴纸/image_20240927141845.png"));
+}
+
+TEST_F(AssetsTest, TheAssetListsNameDeliveredPictures) {
+  QStringList all = ImageAssets::templateAvatars() + ImageAssets::templateBackgrounds();
+  const auto tabs = ImageAssets::templateTabs(QDir(":/"));
+  ASSERT_EQ(tabs.size(), ImageAssets::tabs().size());
+  for (int i = 0; i < tabs.size(); ++i) {
+    EXPECT_EQ(tabs[i].second.size(), ImageAssets::tabs()[i].count) << tabs[i].first.toStdString();
+    all += tabs[i].second;
+  }
+  for (const QString& path : all) EXPECT_FALSE(AssetFiles::load(path).isNull()) << path.toStdString();
 }
 
 TEST_F(AssetsTest, EmptyStatePicturesAreValidSvg) {
