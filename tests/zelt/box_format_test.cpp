@@ -72,6 +72,7 @@ TEST_F(BoxTest, EveryValueTypeRoundTripsWithItsWriterType) {
       {Value(-42.0), 2},
       {Value(false), 3},
       {Value("名字 ✓"), 4},
+      {Value(QString(QChar(0xFEFF)) + QString::fromUtf8("x\xF0\x9F\x98\x80")), 4},  // leading U+FEFF, U+1F600
       {Value(QByteArray("\x00\xff\x10", 3)), 5},
       {Value(ValueList::integers({1, -2, qint64(1) << 50})), 6},
       {Value(ValueList::floats({0.25, -1.0})), 7},
@@ -105,10 +106,11 @@ TEST_F(BoxTest, KeysAreOrderedIntegersFirstThenTextByUtf16Units) {
   auto& box = open();
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600: surrogates D83D DE00
   const QString fullTilde = QString::fromUtf8("\xEF\xBD\x9E");  // U+FF5E
+  const QString bom = QString(QChar(0xFEFF)) + u'b';  // a different key from "b"
   for (const BoxKey& k : {BoxKey(fullTilde), BoxKey("b"), BoxKey(10), BoxKey(emoji), BoxKey("B"), BoxKey(2), BoxKey(""),
-                          BoxKey("ba")})
+                          BoxKey("ba"), BoxKey(bom)})
     box.put(k, 0);
-  const QList<BoxKey> want{2, 10, "", "B", "b", "ba", emoji, fullTilde};
+  const QList<BoxKey> want{2, 10, "", "B", "b", "ba", emoji, bom, fullTilde};
   EXPECT_EQ(box.keys(), want);
   EXPECT_EQ(reopen().keys(), want);
 }

@@ -128,8 +128,7 @@ public:
         m_p += n;
         return *s;
       }
-    if (!isValidUtf8(m_p, n)) throw BoxError("Invalid UTF-8 in box frame.");
-    QString s = QString::fromUtf8(m_p, n);
+    QString s = decodeUtf8(m_p, n);
     if (cacheable) m_cache->add(bytes, s);
     m_p += n;
     return s;
@@ -225,9 +224,10 @@ qint64 saturatingInt(double d) {
   return qint64(d);
 }
 
-bool isValidUtf8(const char* s, qsizetype n) {
+qsizetype utf16Length(const char* s, qsizetype n) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   const auto* end = p + n;
+  qsizetype units = 0;
   while (p < end) {
     // ASCII runs, eight bytes at a time.
     while (end - p >= 8) {
@@ -235,11 +235,13 @@ bool isValidUtf8(const char* s, qsizetype n) {
       std::memcpy(&w, p, 8);
       if (w & 0x8080808080808080ull) break;
       p += 8;
+      units += 8;
     }
     if (p >= end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
+      ++units;
       continue;
     }
     int len;
@@ -255,15 +257,47 @@ bool isValidUtf8(const char* s, qsizetype n) {
       if (c == 0xF0) lo = 0x90;       // overlong
       else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
     } else {
-      return false;
+      return -1;
     }
-    if (end - p < len) return false;
-    if (p[1] < lo || p[1] > hi) return false;
+    if (end - p < len) return -1;
+    if (p[1] < lo || p[1] > hi) return -1;
     for (int i = 2; i < len; ++i)
-      if ((p[i] & 0xC0) != 0x80) return false;
+      if ((p[i] & 0xC0) != 0x80) return -1;
     p += len;
+    units += len == 4 ? 2 : 1;
   }
-  return true;
+  return units;
+}
+
+bool isValidUtf8(const char* s, qsizetype n) { return utf16Length(s, n) >= 0; }
+
+QString decodeUtf8(const char* s, qsizetype n) {
+  const qsizetype units = utf16Length(s, n);
+  if (units < 0) throw BoxError("Invalid UTF-8 in box frame.");
+  // Our own decoding: the toolkit's would drop a leading U+FEFF, changing the text (or the key).
+  QString out(units, Qt::Uninitialized);
+  auto* d = reinterpret_cast<char16_t*>(out.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  const auto* end = p + n;
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      *d++ = char16_t(c);
+      ++p;
+    } else if (c < 0xE0) {
+      *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else if (c < 0xF0) {
+      *d++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      p += 3;
+    } else {
+      const char32_t cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+      *d++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+      *d++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      p += 4;
+    }
+  }
+  return out;
 }
 
 // ---- writer

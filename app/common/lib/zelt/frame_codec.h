@@ -93,5 +93,7 @@ qint64 saturatingInt(double d);
 
 // Strict UTF-8 check (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(const char* p, qsizetype n);
+// Strict UTF-8 to text, keeping every character (a leading U+FEFF included); throws BoxError.
+QString decodeUtf8(const char* p, qsizetype n);
 
 }  // namespace zelt
