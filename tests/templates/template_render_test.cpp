@@ -122,6 +122,14 @@ TEST_F(TemplateRender, QrSymbolSitsFivePixelsInsideTheBlock) {
   EXPECT_EQ(a.transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_RGBA8888), b);
 }
 
+TEST_F(TemplateRender, QrContentTooLongFailsTheLayersButNotThePreview) {
+  Template t("t", 296, 152, 1);
+  t.backgroundColor.set(std::nullopt);
+  t.blocks.append(std::make_shared<QrCodeBlock>(KeyValueForm("k", BlockType::qrCode, QString(4000, 'x')), QSizeF(100, 100)));
+  EXPECT_THROW(t.convertToImageList(), std::exception);
+  EXPECT_EQ(opaqueBounds(t.toImage()), QRect(100, 100, 100, 100));  // the placeholder stands in on screen
+}
+
 TEST_F(TemplateRender, HiddenBlockIsInItsLayerButNotInThePreview) {
   Template t("t", 296, 152, 1);
   t.backgroundColor.set(std::nullopt);

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QTextOption>
 #include <cmath>
+#include <optional>
 #include <qrcodegen.hpp>
 
 #include "entities/template.h"
@@ -158,7 +159,15 @@ void paintQrContent(QPainter& p, const QrCodeBlock& b) {
   if (side <= 0) return;
   const QByteArray utf8 = b.keyValueForm.value->value().toUtf8();
   std::vector<std::uint8_t> bytes(utf8.begin(), utf8.end());
-  qrcodegen::QrCode code = qrcodegen::QrCode::encodeBinary(bytes, qrcodegen::QrCode::Ecc::HIGH);
+  std::optional<qrcodegen::QrCode> symbol;
+  try {
+    symbol = qrcodegen::QrCode::encodeBinary(bytes, qrcodegen::QrCode::Ecc::HIGH);
+  } catch (const std::exception&) {
+    // Content too long for any symbol: shown as a picture that cannot be drawn.
+    drawErrorPlaceholder(p, QRectF(QPointF(0, 0), s));
+    return;
+  }
+  const qrcodegen::QrCode& code = *symbol;
   const int n = code.getSize();
   const double m = side / n;
   const QPointF origin((s.width() - side) / 2, (s.height() - side) / 2);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QPainter>
 
+#include "utils/log.h"
 #include "widgets/template_painter.h"
 
 TemplatePreview::TemplatePreview(TemplateConstPtr t, QWidget* parent) : QWidget(parent), template_(std::move(t)) {
@@ -44,9 +45,14 @@ QSize TemplatePreview::sizeHint() const { return {template_->width, template_->h
 
 void TemplatePreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (template_->width <= 0 || template_->height <= 0) return;
   if (width() != template_->width || height() != template_->height)
     p.scale(double(width()) / template_->width, double(height()) / template_->height);
-  TemplatePainter::paintTemplate(p, *template_, {});
+  try {
+    TemplatePainter::paintTemplate(p, *template_, {});
+  } catch (const std::exception& e) {
+    log::error(QStringLiteral("template preview error: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 std::optional<QString> TemplatePreview::chooseFolder() {
