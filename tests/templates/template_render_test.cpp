@@ -126,8 +126,9 @@ TEST_F(TemplateRender, QrContentTooLongFailsTheLayersButNotThePreview) {
   Template t("t", 296, 152, 1);
   t.backgroundColor.set(std::nullopt);
   t.blocks.append(std::make_shared<QrCodeBlock>(KeyValueForm("k", BlockType::qrCode, QString(4000, 'x')), QSizeF(100, 100)));
+  t.blocks[0]->y.set(20.0);
   EXPECT_THROW(t.convertToImageList(), std::exception);
-  EXPECT_EQ(opaqueBounds(t.toImage()), QRect(100, 100, 100, 100));  // the placeholder stands in on screen
+  EXPECT_EQ(opaqueBounds(t.toImage()), QRect(100, 20, 100, 100));  // the placeholder stands in on screen
 }
 
 TEST_F(TemplateRender, HiddenBlockIsInItsLayerButNotInThePreview) {
