@@ -374,3 +374,15 @@ TEST_F(BoxTest, LargeFilesStopAtTheirFirstProblemInFileOrder) {
     store->closeBox("testBox");
   }
 }
+
+TEST_F(BoxTest, ATailThatCannotBeKeptIsNotCutOff) {
+  const QByteArray file = makeFrame(hex("010161 0401000000 78")) + hex("FFFF");
+  write(file);
+  io->failFsync = true;  // the copy of the tail cannot be made durable
+  EXPECT_THROW(open(), BoxError);
+  EXPECT_EQ(bytes(), file);
+  EXPECT_TRUE(corruptCopies().isEmpty());
+  io->failFsync = false;
+  EXPECT_EQ(open().get("a"), Value("x"));
+  EXPECT_EQ(corruptCopies().size(), 1);
+}

@@ -284,7 +284,8 @@ void Box::removeAll(const QList<BoxKey>& keys) {
 void Box::writeBatch(const QList<BoxChange>& changes) {
   if (m_fd < 0) throw BoxError("Box " + m_name.toStdString() + " is not open.");
 
-  // Undo log: each key's entry before its first change in this batch, restored in reverse order.
+  // Undo log: the entry each change replaced (or none), restored in reverse order. Change events
+  // go out only once the batch is on disk, so no listener sees a change that is then rolled back.
   struct Undo {
     BoxKey key;
     std::optional<Entry> before;
