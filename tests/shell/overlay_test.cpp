@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -60,9 +61,15 @@ TEST_F(OverlayTest, BusyOverlayTakesInputAndATapClosesIt) {
   EXPECT_TRUE(overlay_->geometry().contains(window_->rect()));
   scheduler_->advance(60'000);
   EXPECT_EQ(overlay_->mode(), Mode::busy);  // stays until dismissed
+  // Keys do not reach the page beneath either.
+  button_->setFocus();
+  overlay_->show("保存中...");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(clicks_, 0);
   clickPage();
   EXPECT_EQ(clicks_, 0);
   EXPECT_EQ(overlay_->mode(), Mode::none);
+  EXPECT_EQ(QApplication::focusWidget(), button_);  // the focus is back
   clickPage();
   EXPECT_EQ(clicks_, 1);
 }

@@ -1,6 +1,8 @@
 #include "loading_overlay.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +23,7 @@ OverlayWidget::OverlayWidget(QWidget* window, Scheduler& scheduler)
     : QWidget(window), window_(window), displayTimer_(scheduler) {
   setObjectName("loadingOverlay");
   setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
   QWidget::hide();
   window->installEventFilter(this);
   setGeometry(window->rect());
@@ -59,6 +62,11 @@ void OverlayWidget::present(Mode mode, const QString& text) {
   setGeometry(parentWidget()->rect());
   QWidget::show();
   raise();
+  // The mask takes the keyboard too; a toast leaves it where it is.
+  if (mode != Mode::toast && !hasFocus()) {
+    focusBefore_ = QApplication::focusWidget();
+    setFocus(Qt::OtherFocusReason);
+  }
   update();
 }
 
@@ -67,8 +75,13 @@ void OverlayWidget::close() {
   spin_.stop();
   mode_ = Mode::none;
   text_.clear();
+  const bool hadFocus = hasFocus();
   QWidget::hide();
+  if (hadFocus && focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+  focusBefore_ = nullptr;
 }
+
+void OverlayWidget::keyPressEvent(QKeyEvent* e) { e->accept(); }
 
 QSize OverlayWidget::contentSize() const {
   const QFontMetrics fm(font());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ class OverlayWidget : public QWidget, public LoadingOverlay {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -45,4 +47,5 @@ class OverlayWidget : public QWidget, public LoadingOverlay {
   Mode mode_ = Mode::none;
   QString text_;
   bool interactions_ = true;
+  QPointer<QWidget> focusBefore_;  // gets the focus back when the mask goes
 };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "overlay_host.h"
+#include "shell_setup.h"
 #include "shell_style.h"
 
 namespace {
@@ -83,6 +84,8 @@ void NoticeBar::place() {
 
 void NoticeBar::message(const MessageDialog& d) {
   auto* dlg = new QDialog(window_);
+  dlg->setObjectName("messageDialog");
+  shell::frameDialog(dlg);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(d.title);
   dlg->setModal(true);
@@ -106,7 +109,7 @@ void NoticeBar::message(const MessageDialog& d) {
   l->addWidget(scroll, 1);
   l->addWidget(button, 0, Qt::AlignRight);
   dlg->resize(420, 260);
-  dlg->open();
+  Shell::openOnRoot(dlg);
 }
 
 bool NoticeBar::eventFilter(QObject* watched, QEvent* e) {

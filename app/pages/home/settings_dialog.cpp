@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include "lottie_view.h"
+#include "main_window.h"
 #include "reactive/registry.h"
 #include "services/config_store.h"
+#include "shell_setup.h"
 #include "shell_style.h"
 #include "update_check.h"
 
@@ -109,9 +111,8 @@ BluetoothStatus currentStatus() {
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("settingsDialog");
   setWindowTitle(QStringLiteral("系统设置"));
-  setWindowFlag(Qt::FramelessWindowHint);
+  shell::frameDialog(this);
   setFixedWidth(kWidth);
-  setStyleSheet(QStringLiteral("#settingsDialog { background: white; border: 1px solid #d0d0d0; }"));
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(24, 16, 24, 16);
   l->setSpacing(12);
@@ -199,9 +200,12 @@ void SettingsDialog::sync() {
 SettingsDialog* openSettingsDialog(QWidget* window) {
   auto* d = new SettingsDialog(window);
   d->setAttribute(Qt::WA_DeleteOnClose);
+  if (window && window == static_cast<QWidget*>(Shell::mainWindow())) {
+    Shell::openOnRoot(d);
+    return d;
+  }
   d->setModal(true);
   d->adjustSize();
-  if (window) d->move(window->geometry().center() - d->rect().center());
   d->open();
   return d;
 }

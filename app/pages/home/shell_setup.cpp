@@ -1,6 +1,7 @@
 #include "shell_setup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QMenu>
 #include <QPalette>
@@ -123,6 +124,16 @@ void shutdownOnQuit() {
 }  // namespace
 
 MainWindow* mainWindow() { return state().window; }
+
+void openOnRoot(QDialog* dialog) {
+  if (!dialog) return;
+  MainWindow* w = state().window;
+  if (w && dialog->parentWidget() != w) dialog->setParent(w, dialog->windowFlags() | Qt::Dialog);
+  dialog->setModal(true);
+  if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
+  if (w) dialog->move(w->geometry().center() - dialog->rect().center());
+  dialog->open();
+}
 
 QCoro::Task<> initSystemTray() {
   shutdownOnQuit();

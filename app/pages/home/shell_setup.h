@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 class MainWindow;
+class QDialog;
 
 // The start-up steps of the shell, called by the start-up sequence in its order.
 namespace Shell {
@@ -18,6 +19,9 @@ QCoro::Task<> windowsConfig();
 void runApp();
 
 MainWindow* mainWindow();
+// Opens a dialog on the root navigator: modal over the main window (dimmed beneath it), above every
+// tab; returns at once. The global back closes the topmost one.
+void openOnRoot(QDialog* dialog);
 
 inline constexpr int kWindowWidth = 1080;
 inline constexpr int kWindowHeight = 720;

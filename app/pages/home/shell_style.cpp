@@ -1,5 +1,6 @@
 #include "shell_style.h"
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +49,11 @@ QPixmap iconPixmap(char16_t code, int size, const QColor& colour, bool outlined,
 
 QIcon icon(char16_t code, int size, const QColor& colour, bool outlined) {
   return QIcon(iconPixmap(code, size, colour, outlined));
+}
+
+void frameDialog(QDialog* dialog) {
+  dialog->setWindowFlag(Qt::FramelessWindowHint);
+  dialog->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #c8c8c8; }").arg(dialog->objectName()));
 }
 
 const ThemeData& theme() {

@@ -24,6 +24,9 @@ QString iconFontFamily();
 QPixmap iconPixmap(char16_t code, int size, const QColor& colour, bool outlined = false, qreal dpr = 2.0);
 QIcon icon(char16_t code, int size, const QColor& colour, bool outlined = false);
 
+// The shell's dialogs draw their own title: no system frame, a white card with a thin border.
+void frameDialog(class QDialog* dialog);
+
 // The theme the shell draws with now.
 const ThemeData& theme();
 inline QColor rgb(QRgb c) { return QColor::fromRgba(c); }

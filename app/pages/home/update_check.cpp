@@ -20,6 +20,7 @@
 #include "desktop/url_opener.h"
 #include "reactive/registry.h"
 #include "services/config_store.h"
+#include "shell_setup.h"
 #include "shell_style.h"
 #include "time/completer.h"
 #include "utils/loading.h"
@@ -45,11 +46,6 @@ bool isLoopback(const QString& host) {
 // Only an https link is handed to the system; anything else could start a local program.
 bool isDownloadLink(const QUrl& url) { return url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty(); }
 
-QWidget* rootWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("mainWindow")) return w;
-  return nullptr;
-}
 
 void openUpdateDialog(const QString& localVersion, const Version& v);
 
@@ -181,8 +177,9 @@ QCoro::Task<> UpdateCheck::download(QString link) {
 namespace {
 
 void openUpdateDialog(const QString& localVersion, const Version& v) {
-  auto* d = new QDialog(rootWindow());
+  auto* d = new QDialog;
   d->setObjectName("updateDialog");
+  shell::frameDialog(d);
   d->setAttribute(Qt::WA_DeleteOnClose);
   d->setWindowTitle(QStringLiteral("检查到新版本, 请更新到最新版本"));
   d->setModal(true);
@@ -214,7 +211,7 @@ void openUpdateDialog(const QString& localVersion, const Version& v) {
   QObject::connect(close, &QPushButton::clicked, d, &QDialog::reject);
   QObject::connect(get, &QPushButton::clicked, d, [url = v.downloadUrl] { UpdateCheck::download(url); });
   lastDialogRef() = d;
-  d->open();
+  Shell::openOnRoot(d);
 }
 
 }  // namespace
