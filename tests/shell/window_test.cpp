@@ -23,8 +23,15 @@ namespace {
 
 struct FakeTray : Tray {
   bool available = true;
+  QString tooltip;
+  QMenu* menu = nullptr;
+  std::function<void()> click;
   bool isAvailable() const override { return available; }
-  void install(const QIcon&, const QString&, QMenu*, std::function<void()>) override {}
+  void install(const QIcon&, const QString& tip, QMenu* m, std::function<void()> onClick) override {
+    tooltip = tip;
+    menu = m;
+    click = std::move(onClick);
+  }
 };
 
 // The real start-up steps of the shell: window, answer to second starts, root page.
@@ -37,6 +44,7 @@ class WindowTest : public ShellFixture {
     tray_ = std::make_shared<FakeTray>();
     Registry::instance().put<Tray>(tray_);
     AppExit::setExitHandler([this](int code) { exitCode_ = code; });
+    runSync(Shell::initSystemTray());
     runSync(Shell::windowsConfig());
     Shell::runApp();
     window_ = Shell::mainWindow();
@@ -78,6 +86,31 @@ TEST_F(WindowTest, CloseButtonHidesToTheTrayAndASecondStartShowsTheWindowAgain) 
   EXPECT_TRUE(shown);
   EXPECT_TRUE(answered);
   EXPECT_EQ(window_->windowState() & Qt::WindowMinimized, 0);
+}
+
+TEST_F(WindowTest, TrayMenuShowsHidesAndEnds) {
+  EXPECT_EQ(tray_->tooltip, "Velmora");
+  ASSERT_NE(tray_->menu, nullptr);
+  const QList<QAction*> items = tray_->menu->actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items[0]->text(), "显示主界面");
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2]->text(), "隐藏");
+  EXPECT_EQ(items[3]->text(), "退出");
+
+  AppPages::to().currentIndex.set(3);
+  items[2]->trigger();
+  EXPECT_FALSE(window_->isVisible());
+  tray_->click();  // a click brings it back with its tabs as they were
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->home()->pager()->currentIndex(), 3);
+  items[2]->trigger();
+  items[0]->trigger();
+  EXPECT_TRUE(window_->isVisible());
+
+  items[3]->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitCode_.has_value(); }, 2000));
+  EXPECT_EQ(*exitCode_, 0);
 }
 
 TEST_F(WindowTest, WithoutATrayClosingEndsTheProgram) {

@@ -137,8 +137,10 @@ void openOnRoot(QDialog* dialog) {
 
 QCoro::Task<> initSystemTray() {
   shutdownOnQuit();
-  auto tray = std::make_shared<QtTray>();
-  Registry::instance().put<Tray>(tray);
+  // The system's tray, unless one was put already (tests).
+  Registry& r = Registry::instance();
+  if (!r.has<Tray>()) r.put<Tray>(std::make_shared<QtTray>());
+  Tray* tray = &r.find<Tray>();
   state().trayMenu = std::make_unique<QMenu>();
   QMenu* menu = state().trayMenu.get();
   QObject::connect(menu->addAction(QStringLiteral("显示主界面")), &QAction::triggered, menu, [] { showWindow(); });
