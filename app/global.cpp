@@ -10,6 +10,7 @@
 #include "services/ble_plus_service.h"
 #include "services/config_store.h"
 #include "services/info_service.h"
+#include "services/refresh_logs.h"
 #include "services/storage_service.h"
 #include "services/template_seeding.h"
 #include "services/template_service.h"
@@ -122,7 +123,10 @@ QCoro::Task<> Global::initServices(Options options) {
   co_await initThenRegister(std::move(info));
   done(QStringLiteral("InfoService"));
 
-  // 8. RefreshLogsService: auto logs = std::make_shared<RefreshLogsService>(); co_await initThenRegister(std::move(logs));
+  // 8. The refresh engine with its worker pool, last: it uses every service above.
+  auto logs = std::make_shared<RefreshLogsService>();
+  co_await initThenRegister(std::move(logs));
+  done(QStringLiteral("RefreshLogsService"));
 }
 
 QCoro::Task<> Global::initServicesData() {

@@ -50,7 +50,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndRegistersEachServiceAfterItsInit) {
   test::runSync(Global::init(options()));
 
   EXPECT_EQ(Global::completedSteps(), (QStringList{"Loading", "SystemTray", "WindowsConfig", "AppPages", "BoxStore",
-                                                   "StorageService", "ConfigStore", "BlePlusService", "BleDeviceService", "TemplateService", "InfoService", "ServicesData",
+                                                   "StorageService", "ConfigStore", "BlePlusService", "BleDeviceService", "TemplateService", "InfoService", "RefreshLogsService", "ServicesData",
                                                    "TimeAgo"}));
   EXPECT_TRUE(Registry::instance().has<StorageService>());
   EXPECT_TRUE(Registry::instance().has<ConfigStore>());
