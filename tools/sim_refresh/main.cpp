@@ -3,9 +3,6 @@
 #include <QCommandLineParser>
 #include <QApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
@@ -15,6 +12,7 @@
 #include "services/template_service.h"
 #include "sim_run.h"
 #include "value/value.h"
+#include "value_json.h"
 
 namespace {
 
@@ -34,40 +32,10 @@ QByteArray readFile(const QString& path) {
   return f.readAll();
 }
 
-// JSON text to the record model; a number written with a fraction or exponent stays a float.
-Value toValue(const QJsonValue& v) {
-  switch (v.type()) {
-    case QJsonValue::Bool:
-      return Value(v.toBool());
-    case QJsonValue::Double: {
-      const QVariant n = v.toVariant();
-      if (n.typeId() == QMetaType::LongLong) return Value(n.toLongLong());
-      return Value(v.toDouble());
-    }
-    case QJsonValue::String:
-      return Value(v.toString());
-    case QJsonValue::Array: {
-      ValueList list;
-      for (const QJsonValue& e : v.toArray()) list.append(toValue(e));
-      return Value(std::move(list));
-    }
-    case QJsonValue::Object: {
-      const QJsonObject o = v.toObject();
-      ValueMap map;
-      for (auto it = o.begin(); it != o.end(); ++it) map.insert(it.key(), toValue(it.value()));
-      return Value(std::move(map));
-    }
-    default:
-      return Value();
-  }
-}
-
 ValueMap readMap(const QString& path) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(readFile(path), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject())
-    fail(QStringLiteral("%1 is not a JSON object: %2").arg(path, error.errorString()));
-  return toValue(doc.object()).toMap();
+  const Value v = valueFromJson(readFile(path));
+  if (!v.isMap()) fail(QStringLiteral("%1 is not a JSON object").arg(path));
+  return v.toMap();
 }
 
 const char* matchText(SimRun::BitmapMatch m) {
