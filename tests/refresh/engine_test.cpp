@@ -202,7 +202,13 @@ std::vector<Scenario> scenarios() {
                    idOf(C) + " 刷新成功"},
                   {},
                   {},
-                  [](SimRun& run, const QList<RefreshContentPtr>&) {
+                  [](SimRun& run, const QList<RefreshContentPtr>& entries) {
+                    // Each new log went to the top: the batch's last entry first.
+                    ASSERT_EQ(run.engine().refreshLogs.size(), 3);
+                    for (int i = 0; i < 3; ++i)
+                      EXPECT_EQ(run.engine().refreshLogs[i], entries[2 - i]->refreshLog());
+                    EXPECT_EQ(run.changes()[0].status, S::scanning);
+                    EXPECT_EQ(run.changes()[2].status, S::scanning);
                     const Notice& low = run.notices()[0].notice;
                     EXPECT_EQ(low.position, Notice::Position::top);
                     EXPECT_EQ(low.durationMs, 10000);
@@ -318,6 +324,26 @@ INSTANTIATE_TEST_SUITE_P(Table, RefreshRoad, ::testing::ValuesIn(scenarios()),
                              if (ch.isLetterOrNumber() && ch.unicode() < 128) out += ch;
                            return out.toStdString();
                          });
+
+// A second batch for an entry whose attempt is still queued gives it a new log; the old attempt runs on.
+TEST(RefreshBatch, AnEntryRefreshedAgainWhileQueuedGetsASecondLog) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SimRun run({label(A), label(B)}, dir.path(), SimRun::zeroLatency());
+  const QList<RefreshContentPtr> entries =
+      run.entries(*run.templates().getDeviceDefaultTemplate(DeviceType::RD_026).first());
+  run.start(entries, Side::a);
+  const QString first = *entries[1]->refreshLogId;
+  ASSERT_TRUE(run.run([&] { return entries[1]->refreshLog()->value().status == S::queueing; }));
+  run.engine().createRefreshBatch({entries[1]}, Side::a);
+  ASSERT_TRUE(run.run());
+  EXPECT_NE(*entries[1]->refreshLogId, first);
+  EXPECT_EQ(run.timesOf(idOf(B), S::transferSuccess).size(), 2);
+  EXPECT_EQ(names(run.statuses(idOf(B))).count("transferSuccess"), 2);
+  for (const QString& id : {first, *entries[1]->refreshLogId})
+    EXPECT_EQ(RefreshLog::fromJson(BoxStore::refreshLogBox().get(id).toMap()).status, S::transferSuccess);
+  EXPECT_TRUE(entries[1]->showProgress());
+}
 
 // Stored logs come back newest first after a restart; an undecodable record is dropped from the box.
 TEST(RefreshRestart, LoadsStoredLogsAndDropsBrokenOnes) {
