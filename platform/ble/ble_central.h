@@ -34,6 +34,8 @@ class BleCentral {
   Signal<DiscoveryEvent> discovered;
   Signal<ConnectionEvent> connectionChanged;
   Signal<NotificationEvent> notified;
+  // Discovery ended without stopDiscovery (the radio or the platform stopped it).
+  Signal<> discoveryEnded;
 
   static int clampWriteLength(int mtu) { return qBound(20, mtu - 3, 512); }
 };

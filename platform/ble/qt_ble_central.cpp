@@ -43,7 +43,18 @@ QtBleCentral::QtBleCentral() {
                    [this](const QBluetoothDeviceInfo& info) { report(info); });
   QObject::connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
                    [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info); });
-  QObject::connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] { updateState(); });
+  // The agent can end by itself (an error, the platform's own limit); say so, once.
+  const auto ended = [this] {
+    if (!discoveryWanted_ || agent_->isActive()) return;
+    discoveryWanted_ = false;
+    discoveryEnded.fire();
+  };
+  QObject::connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this, ended] {
+    updateState();
+    ended();
+  });
+  QObject::connect(agent_, &QBluetoothDeviceDiscoveryAgent::finished, this, ended);
+  QObject::connect(agent_, &QBluetoothDeviceDiscoveryAgent::canceled, this, ended);
   updateState();
 }
 
@@ -119,13 +130,18 @@ void QtBleCentral::dropController(Peer& peer) {
 
 QCoro::Task<> QtBleCentral::startDiscovery(QList<QString>) {
   if (state_ != BleAdapterState::poweredOn) throw BleError(QStringLiteral("Bluetooth adapter is not powered on"));
-  if (agent_->isActive()) co_return;
+  if (agent_->isActive()) {
+    discoveryWanted_ = true;
+    co_return;
+  }
   agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
   if (agent_->error() != QBluetoothDeviceDiscoveryAgent::NoError) throw BleError(agent_->errorString());
+  discoveryWanted_ = true;
   co_return;
 }
 
 QCoro::Task<> QtBleCentral::stopDiscovery() {
+  discoveryWanted_ = false;
   if (agent_->isActive()) agent_->stop();
   co_return;
 }

@@ -51,6 +51,7 @@ class QtBleCentral : public QObject, public BleCentral {
 
   QBluetoothLocalDevice* local_ = nullptr;
   QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
+  bool discoveryWanted_ = false;  // started and not stopped by us
   BleAdapterState state_ = BleAdapterState::unknown;
   QHash<quint64, Peer> peers_;  // by address
   quint64 nextLiveId_ = 0;

@@ -117,6 +117,13 @@ void SimulatedCentral::setAdapterState(BleAdapterState s) {
   stateChanged.fire(s);
 }
 
+void SimulatedCentral::endDiscovery() {
+  if (!discovering_) return;
+  discovering_ = false;
+  ++discoveryGeneration_;
+  discoveryEnded.fire();
+}
+
 void SimulatedCentral::dropConnection(Node& node) {
   node.connecting = false;
   if (node.pendingConnect) scheduler_->cancel(std::exchange(node.pendingConnect, 0));

@@ -41,6 +41,8 @@ class SimulatedCentral : public BleCentral {
 
   // Test controls.
   void setAdapterState(BleAdapterState s);
+  // Discovery ends as if the radio had stopped it.
+  void endDiscovery();
   bool isDiscovering() const { return discovering_; }
   SimulatedDevice* device(quint64 address);
   SimulatedDevice* device(const QString& addressText) { return device(addressText.toULongLong(nullptr, 16)); }

@@ -155,6 +155,29 @@ TEST_F(Central, AdapterOffClearsScanningSoItStartsAgainWhenBackOn) {
   EXPECT_EQ(ble->devices.size(), 1);
 }
 
+TEST_F(Central, DiscoveryTheRadioEndedClearsScanningAndRestartsForAWaitingScan) {
+  SimDeviceSpec late = simDevice("RD_026_1", kBase + 1);
+  late.appearAfterMs = 20000;
+  start({simDevice("RD_026_0", kBase), late});
+  ASSERT_TRUE(runVoid(ble->startScan()));
+  central->endDiscovery();  // nobody needs the scan: it just ends
+  vs->advance(10);
+  EXPECT_FALSE(ble->isScanning.value());
+  ASSERT_TRUE(runVoid(ble->startScan()));
+  EXPECT_TRUE(central->isDiscovering());
+
+  BleDevice d = storedDevice("RD_026_1", kBase + 1);
+  std::optional<bool> found;
+  storeResult(ble->scanDevice(d), &found);
+  vs->advance(5000);
+  central->endDiscovery();  // a targeted scan still waits: discovery starts again
+  vs->advance(BlePlusService::kScanRestartMs + 10);
+  EXPECT_TRUE(ble->isScanning.value());
+  EXPECT_TRUE(central->isDiscovering());
+  vs->advance(30000);
+  EXPECT_EQ(found, true);
+}
+
 TEST_F(Central, BatteryRefreshShowsSnackbarsForFiveDevicesOrLess) {
   for (const int n : {5, 6}) {
     Registry::instance().clear();

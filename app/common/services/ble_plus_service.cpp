@@ -30,6 +30,7 @@ void BlePlusService::onInit() {
   subscriptions_.push_back(centralManager->discovered.subscribe([this](const DiscoveryEvent& e) { onDiscovery(e); }));
   subscriptions_.push_back(centralManager->connectionChanged.subscribe([this](const ConnectionEvent& e) { onConnection(e); }));
   subscriptions_.push_back(centralManager->notified.subscribe([this](const NotificationEvent& e) { eventBus.fire(e); }));
+  subscriptions_.push_back(centralManager->discoveryEnded.subscribe([this] { onDiscoveryEnded(); }));
   subscriptions_.push_back(isScanning.listen([this] {
     if (isScanning.value() == lastScanning_) return;
     lastScanning_ = isScanning.value();
@@ -44,6 +45,26 @@ void BlePlusService::onAdapterState(BleAdapterState s) {
   state.set(s);
   // The radio drops discovery with the adapter: a later startScan must start it again.
   if (s != BleAdapterState::poweredOn) isScanning.set(false);
+}
+
+void BlePlusService::onDiscoveryEnded() {
+  // The flag must say what the radio does, or startScan would never start discovery again.
+  if (!isScanning.value()) return;
+  isScanning.set(false);
+  if (!scanNeeded()) return;
+  Scheduler::instance().schedule(kScanRestartMs, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock() || state.value() != BleAdapterState::poweredOn || !scanNeeded()) return;
+    runDetached(startScan(), QStringLiteral("扫描开启失败"));
+  });
+}
+
+bool BlePlusService::scanNeeded() const {
+  if (!searchingPeripherals.isEmpty() || holdScan) return true;
+  if (auto* bound = Registry::instance().tryFind<BleDeviceService>()) {
+    for (const BleDevicePtr& d : bound->bleDevices)
+      if (d->value().isBatteryUpdating) return true;
+  }
+  return false;
 }
 
 void BlePlusService::onDiscovery(const DiscoveryEvent& e) {
@@ -89,11 +110,7 @@ QCoro::Task<> BlePlusService::startScan() {
 }
 
 QCoro::Task<> BlePlusService::stopScan() {
-  if (!isScanning.value() || !searchingPeripherals.isEmpty() || holdScan) co_return;
-  if (auto* bound = Registry::instance().tryFind<BleDeviceService>()) {
-    for (const BleDevicePtr& d : bound->bleDevices)
-      if (d->value().isBatteryUpdating) co_return;
-  }
+  if (!isScanning.value() || scanNeeded()) co_return;
   try {
     co_await centralManager->stopDiscovery();
   } catch (const std::exception& e) {

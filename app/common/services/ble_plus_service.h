@@ -45,11 +45,14 @@ class BlePlusService {
 
   static constexpr qint64 kScanDeviceTimeoutMs = 60000;
   static constexpr qint64 kScanGraceMs = 5000;
+  static constexpr qint64 kScanRestartMs = 1000;
 
  private:
   void onDiscovery(const DiscoveryEvent& e);
   void onConnection(const ConnectionEvent& e);
   void onAdapterState(BleAdapterState s);
+  void onDiscoveryEnded();
+  bool scanNeeded() const;
   void releasePeripheral(const BlePeripheral& p);
 
   std::vector<Subscription> subscriptions_;
