@@ -2,7 +2,9 @@
 // computing its CRC-32), 10,000 single puts, and one compaction of 100,000 records.
 #include <zelt/zelt.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -11,6 +13,8 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 
@@ -111,8 +115,42 @@ void BM_Compact100k(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fx.fileSize);
 }
 
+// The same two in a new process each time, as at the program's start: every page is touched for
+// the first time there, which a warm benchmark loop hides. The child prints its own elapsed time.
+double floorOnce(const QString& dir) {
+  QElapsedTimer t;
+  t.start();
+  QFile f(dir + QStringLiteral("/infobox.zelt"));
+  f.open(QIODevice::ReadOnly);
+  const QByteArray all = f.readAll();
+  benchmark::DoNotOptimize(crc32(0, reinterpret_cast<const Bytef*>(all.constData()), uInt(all.size())));
+  return double(t.nsecsElapsed()) / 1e9;
+}
+
+void inChild(benchmark::State& state, const char* mode) {
+  Fixture& fx = Fixture::get();
+  const std::string self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toStdString();
+  const std::string cmd = "'" + self + "' --zelt-once=" + mode + " '" + fx.dir.path().toStdString() + "'";
+  for (auto _ : state) {
+    FILE* p = popen(cmd.c_str(), "r");
+    double seconds = -1;
+    if (!p || std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
+    if (p) pclose(p);
+    if (seconds < 0) {
+      state.SkipWithError("child failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void BM_Floor_FreshProcess(benchmark::State& state) { inChild(state, "floor"); }
+void BM_Open100k_FreshProcess(benchmark::State& state) { inChild(state, "open"); }
+
 BENCHMARK(BM_Floor_ReadAndCrc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_FreshProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open100k_FreshProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Put10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compact100k)->Unit(benchmark::kMillisecond);
 
@@ -129,20 +167,46 @@ public:
 
 }  // namespace
 
+void printRatio(const RatioReporter& r, const char* what, const char* floorName, const char* openName) {
+  // Runs with fixed iterations carry a suffix ("/iterations:5/manual_time").
+  auto find = [&](const std::string& name) {
+    for (auto it = r.ms.begin(); it != r.ms.end(); ++it)
+      if (it->first == name || it->first.rfind(name + "/", 0) == 0) return it;
+    return r.ms.end();
+  };
+  const auto floor = find(floorName);
+  const auto open = find(openName);
+  if (floor == r.ms.end() || open == r.ms.end() || floor->second <= 0) return;
+  const double ratio = open->second / floor->second;
+  std::printf("%s: open %.1f ms, floor (read + CRC-32) %.1f ms, ratio %.2f (target < 5): %s\n", what, open->second,
+              floor->second, ratio, ratio < 5 ? "met" : "NOT MET");
+}
+
 int main(int argc, char** argv) {
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  if (argc == 3 && std::strncmp(argv[1], "--zelt-once=", 12) == 0) {
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    if (std::strcmp(argv[1] + 12, "floor") == 0) {
+      std::printf("%.9f\n", floorOnce(dir));
+      return 0;
+    }
+    QElapsedTimer t;
+    t.start();
+    zelt::Zelt store;
+    store.init(dir);
+    benchmark::DoNotOptimize(store.openBox("infoBox").length());
+    std::printf("%.9f\n", double(t.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+    std::_Exit(0);  // freeing the index is not part of opening
+  }
   benchmark::Initialize(&argc, argv);
   Fixture::get();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto floor = reporter.ms.find("BM_Floor_ReadAndCrc");
-  const auto open = reporter.ms.find("BM_Open100k");
-  if (floor != reporter.ms.end() && open != reporter.ms.end() && floor->second > 0) {
-    const double ratio = open->second / floor->second;
-    std::printf("\nbox of %d records, %.1f MB: open %.1f ms, floor (read + CRC-32) %.1f ms, ratio %.2f (target < 5): %s\n",
-                kRecords, double(Fixture::get().fileSize) / 1e6, open->second, floor->second, ratio,
-                ratio < 5 ? "met" : "NOT MET");
-  }
+  std::printf("\nbox of %d records, %.1f MB (%.0f bytes a record)\n", kRecords, double(Fixture::get().fileSize) / 1e6,
+              double(Fixture::get().fileSize) / kRecords);
+  printRatio(reporter, "in this process", "BM_Floor_ReadAndCrc", "BM_Open100k");
+  printRatio(reporter, "in a new process", "BM_Floor_FreshProcess", "BM_Open100k_FreshProcess");
   benchmark::Shutdown();
   return 0;
 }

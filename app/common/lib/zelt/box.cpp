@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -103,8 +104,23 @@ void Box::open() {
     m_fd = openFile(data, O_RDWR | O_CREAT);
     if (m_fd < 0) throw BoxError(osText("Cannot open", data, errno), errno);
 
+    // The whole file in one piece: mapped (no copy) where possible, else read.
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) throw BoxError(osText("Cannot read", data, errno), errno);
+    void* map = st.st_size > 0 ? ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0)
+                               : MAP_FAILED;
+    struct Unmap {
+      void* p;
+      size_t n;
+      ~Unmap() {
+        if (p != MAP_FAILED) ::munmap(p, n);
+      }
+    } unmap{map, size_t(st.st_size)};
     QByteArray bytes;
-    readWhole(m_fd, data, bytes);
+    if (map != MAP_FAILED)
+      bytes = QByteArray::fromRawData(static_cast<const char*>(map), qsizetype(st.st_size));
+    else
+      readWhole(m_fd, data, bytes);
     const qint64 offset = load(bytes);
     if (offset < bytes.size()) recoverTail(bytes, offset);
     m_appendOffset = offset;
