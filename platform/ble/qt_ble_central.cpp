@@ -196,6 +196,8 @@ QCoro::Task<QList<GattService>> QtBleCentral::discoverServices(BlePeripheral per
   QList<GattService> out;
   if (!c) throw BleError(QStringLiteral("connection lost"));
   for (const QBluetoothUuid& su : c->services()) {
+    // The link can drop while the previous service's details were awaited.
+    if (!c) throw BleError(QStringLiteral("connection lost"));
     QLowEnergyService* s = c->createServiceObject(su, this);
     if (!s) continue;
     QPointer<QLowEnergyService> guard = s;
