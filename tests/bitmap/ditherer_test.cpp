@@ -87,21 +87,32 @@ TEST(Ditherer, VectorArithmetic) {
 
 TEST(Ditherer, FastPalettesMatchTheGeneralWalk) {
   // A repeated last entry never changes a result (ties go to the later, equal colour), but it takes the
-  // picture through the general path; both must agree on every pixel of noisy pictures of any shape.
+  // picture through the general path; both must agree on every pixel of pictures of any shape.
   const QList<QRgb> seven = {kBlack, kWhite, kGreen, kBlue, kRed, kYellow, kOrange};
+  // Any three colours take the fast path; in this order the white-red ties fall on the second entry.
+  const QList<QRgb> reordered = {kRed, kWhite, kBlack};
+  // Squares of noise between flat squares of colours halfway between palette entries at the ends of the
+  // byte range (of seven: cyan ties white, green and blue, magenta white, blue and red, (255, 210, 0)
+  // yellow and orange; of three: magenta and (255, 255, 0) tie white and red). Their errors push channels
+  // past 255, so nearly every pixel there is a tie reached through clamping.
+  const QRgb halfway[] = {qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 210, 0)};
   uint32_t seed = 12345;
   for (QSize size : {QSize(61, 37), QSize(1, 1), QSize(1, 5), QSize(5, 1), QSize(2, 2), QSize(3, 4)}) {
-    QImage noisy(size, QImage::Format_RGBA8888);
-    for (int y = 0; y < noisy.height(); ++y)
-      for (int x = 0; x < noisy.width(); ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        noisy.setPixel(x, y, seed | 0x000000FFu);
+    for (bool squares : {false, true}) {
+      QImage picture(size, QImage::Format_RGBA8888);
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          seed = seed * 1664525u + 1013904223u;
+          const bool flat = squares && (x / 6 + y / 6) % 2 == 1;
+          picture.setPixel(x, y, flat ? halfway[(x / 12 + y / 6) % 4] : (seed | 0xFF000000u));
+        }
+      for (const QList<QRgb>& palette : {kThree, reordered, seven}) {
+        QImage fast = picture.copy(), general = picture.copy();
+        DithererUtil::imgImage(fast, palette);
+        DithererUtil::imgImage(general, QList<QRgb>(palette) << palette.last());
+        EXPECT_EQ(fast, general) << palette.size() << " colours, " << size.width() << "x" << size.height()
+                                 << (squares ? " with halfway squares" : " noise");
       }
-    for (const QList<QRgb>& palette : {kThree, seven}) {
-      QImage fast = noisy.copy(), general = noisy.copy();
-      DithererUtil::imgImage(fast, palette);
-      DithererUtil::imgImage(general, QList<QRgb>(palette) << palette.last());
-      EXPECT_EQ(fast, general) << palette.size() << " colours, " << size.width() << "x" << size.height();
     }
   }
 }
