@@ -186,15 +186,14 @@ void SimRun::watch(const RefreshLogPtr& log) {
 }
 
 void SimRun::pumpWorkers() {
-  // A bin in the pool: the clock must not move until its result is back on this thread. What the
-  // result resumes runs at the current virtual time.
+  // A bin in the pool: the clock must not move until its result is back on this thread. Nothing else
+  // runs meanwhile, so the order of events does not depend on how fast the workers are.
   QElapsedTimer waited;
   waited.start();
   while (engine_->binsInProgress() > 0) {
     QElapsedTimer t;
     t.start();
     QCoreApplication::processEvents();
-    scheduler_->advance(0);
     longestBusyStepMs_ = std::max(longestBusyStepMs_, t.nsecsElapsed() / 1e6);
     if (engine_->binsInProgress() > 0) QThread::usleep(50);
     if (waited.elapsed() > 120000) throw std::runtime_error("a bin did not come back from the workers");
