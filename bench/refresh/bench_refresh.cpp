@@ -12,17 +12,17 @@
 #include "services/refresh_logs.h"
 #include "services/template_service.h"
 #include "sim_run.h"
-#include "utils/bitmap_encoder.h"
 
 namespace {
 
 constexpr int kDevices = 200;
 
-double cpuMs() {
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
+double uiCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 QList<SimDeviceSpec> labels() {
   QList<SimDeviceSpec> out;
@@ -59,10 +59,13 @@ void BM_RefreshBatch(benchmark::State& state) {
     const TemplatePtr templ = run.templates().getDeviceDefaultTemplate(DeviceType::RD_026).first();
     const QList<RefreshContentPtr> entries = run.entries(*templ);
 
-    const double cpu0 = cpuMs();
+    // A preview of the design was drawn before any refresh: the fonts are loaded once, not in the batch.
+    benchmark::DoNotOptimize(templ->convertToImageList());
+
+    const double cpu0 = cpuMs(), ui0 = uiCpuMs();
     run.start(entries, Side::a);
     run.run();
-    const double batchCpu = cpuMs() - cpu0;
+    const double batchCpu = cpuMs() - cpu0, uiCpu = uiCpuMs() - ui0;
     qint64 end = 0;
     int succeeded = 0;
     // The batch ends with the last attempt's finish (its result notice, after the last 1 s pause).
@@ -70,26 +73,28 @@ void BM_RefreshBatch(benchmark::State& state) {
     for (const auto& n : run.notices()) end = std::max(end, n.t);
     for (const RefreshContentPtr& e : entries) succeeded += e->refreshLog()->value().status == RefreshStatus::transferSuccess;
 
-    // The same renders and encodes alone, for the split.
-    const double cpu1 = cpuMs();
-    for (const RefreshContentPtr& e : entries) {
-      BitmapMessage m{e->template_->convertToImageList(), DeviceType(DeviceType::RD_026).colorValues(),
-                      DeviceType(DeviceType::RD_026).rotation()};
-      benchmark::DoNotOptimize(imgImagesToBin(m));
-    }
-    const double renderCpu = cpuMs() - cpu1;
+    // Encoding ran on the workers: the process's time beyond this thread's. Rendering ran on this thread:
+    // the same renders again, alone.
+    const double ui1 = uiCpuMs();
+    for (const RefreshContentPtr& e : entries) benchmark::DoNotOptimize(e->template_->convertToImageList());
+    const double renderCpu = uiCpuMs() - ui1;
+    const double encodeCpu = batchCpu - uiCpu;
+    const double renderEncode = (renderCpu + encodeCpu) / kDevices;
+    const double rest = (uiCpu - renderCpu) / kDevices;
 
     state.counters["virtual_s"] = end / 1000.0;
     state.counters["waits_s"] = partWaits(kDevices) / 1000.0;
     state.counters["succeeded"] = succeeded;
     state.counters["cpu_ms_per_attempt"] = batchCpu / kDevices;
-    state.counters["render_encode_ms"] = renderCpu / kDevices;
-    state.counters["else_ms"] = (batchCpu - renderCpu) / kDevices;
+    state.counters["render_encode_ms"] = renderEncode;
+    state.counters["else_ms"] = rest;
     state.counters["longest_turn_ms"] = run.longestBusyStepMs();
+    state.counters["longest_event_ms"] = run.longestStepMs();
     std::printf("batch of %d: virtual %.3f s, sum of waits %.3f s, %d succeeded; CPU per attempt %.3f ms "
-                "(render+encode %.3f ms, everything else %.3f ms); longest turn while encoding %.2f ms\n",
+                "(render+encode %.3f ms, everything else %.3f ms); longest turn while encoding %.2f ms, longest event "
+                "%.2f ms\n",
                 kDevices, end / 1000.0, partWaits(kDevices) / 1000.0, succeeded, batchCpu / kDevices,
-                renderCpu / kDevices, (batchCpu - renderCpu) / kDevices, run.longestBusyStepMs());
+                renderEncode, rest, run.longestBusyStepMs(), run.longestStepMs());
   }
 }
 BENCHMARK(BM_RefreshBatch)->Iterations(1)->Unit(benchmark::kSecond);

@@ -210,9 +210,8 @@ bool SimRun::run(const std::function<bool()>& done, qint64 maxMs) {
     if (scheduler_->elapsedMs() > limit) return false;
     QElapsedTimer t;
     t.start();
-    const bool busy = engine_->binsInProgress() > 0;
     scheduler_->step();
-    if (busy) longestBusyStepMs_ = std::max(longestBusyStepMs_, t.nsecsElapsed() / 1e6);
+    longestStepMs_ = std::max(longestStepMs_, t.nsecsElapsed() / 1e6);
   }
 }
 

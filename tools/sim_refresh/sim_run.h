@@ -84,6 +84,8 @@ class SimRun {
   // The longest single step of the driver loop (a virtual event or a turn of the Qt event loop) while a
   // bin was being made, in real milliseconds.
   double longestBusyStepMs() const { return longestBusyStepMs_; }
+  // The longest single virtual event of the run (rendering a template's layers happens in one).
+  double longestStepMs() const { return longestStepMs_; }
 
  private:
   class Presenter;
@@ -103,6 +105,7 @@ class SimRun {
   qint64 batchStart_ = 0;
   int seq_ = 0;
   double longestBusyStepMs_ = 0;
+  double longestStepMs_ = 0;
 };
 
 // The panel bitmap the encoder makes for this template on this type, uncompressed (what a device rebuilds).
