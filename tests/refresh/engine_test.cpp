@@ -209,6 +209,11 @@ std::vector<Scenario> scenarios() {
                       EXPECT_EQ(run.engine().refreshLogs[i], entries[2 - i]->refreshLog());
                     EXPECT_EQ(run.changes()[0].status, S::scanning);
                     EXPECT_EQ(run.changes()[2].status, S::scanning);
+                    // All answer at once: each attempt is its connect check and two pauses of 1 s, back to back.
+                    QList<qint64> done;
+                    for (const auto& n : run.notices())
+                      if (n.notice.message == QStringLiteral("刷新成功")) done << n.t;
+                    EXPECT_EQ(done, QList<qint64>({3000, 6000, 9000}));
                     const Notice& low = run.notices()[0].notice;
                     EXPECT_EQ(low.position, Notice::Position::top);
                     EXPECT_EQ(low.durationMs, 10000);
