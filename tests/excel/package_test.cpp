@@ -181,6 +181,29 @@ TEST(Cells, Failures) {
   for (const auto& c : cases) expectError(Package(std::string("<row r=\"1\">") + c.row + "</row>"), c.kind, c.message);
 }
 
+TEST(Cells, LargeSheetReadLikeASmallOne) {
+  // Megabytes of rows, with what must not be taken for a row's end between them.
+  std::string rows;
+  for (int r = 1; r <= 20000; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+            "\" t=\"inlineStr\"><is><t>&lt;/row&gt;</t></is></c></row>\n<!-- </row><row> --><![CDATA[</row>]]>";
+  }
+  const std::vector<CellLine> cells = firstSheet(Package(rows));
+  ASSERT_EQ(cells.size(), 40000u);
+  EXPECT_EQ(cells[0], (CellLine{0, 0, "int", "1"}));
+  EXPECT_EQ(cells[39999], (CellLine{19999, 1, "text", "</row>"}));
+
+  // Malformed XML fails as such, also behind a cell that fails on its own.
+  const std::string badStyle = "<row r=\"20001\"><c r=\"A20001\" s=\"3\"><v>1</v></c></row>";
+  expectError(Package(rows + badStyle), ErrorKind::DamagedFile, damaged("xl/worksheets/sheet1.xml: cell style 3"));
+  const Package unclosed(badStyle + rows + "<row r=\"20002\">");
+  const std::string& text = unclosed.parts.at("xl/worksheets/sheet1.xml");
+  expectError(unclosed, ErrorKind::DamagedFile,
+              damaged("xl/worksheets/sheet1.xml: Start-end tags mismatch at offset " +
+                      std::to_string(text.rfind("</sheetData>") + 2)));
+}
+
 TEST(Cells, MergedRangesKeepTheirTopLeftCell) {
   const Package p(
       "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c><c r=\"D1\"><v>4</v></c></row>"

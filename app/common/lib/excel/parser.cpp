@@ -5,6 +5,7 @@
 
 #include "excel/excel_error.h"
 #include "excel/text_parse.h"
+#include "excel/worksheet_part.h"
 
 namespace excel::detail {
 
@@ -198,12 +199,10 @@ void Parser::parseContent() {
 }
 
 void Parser::parseSheet(const std::string& sheetName, const std::string& partName) {
-  XmlPart part;
-  readPart(partName, part);
-  pugi::xml_node worksheet = firstChild(part.doc, "worksheet");
+  WorksheetPart part(package_.read(partName), partName);
+  pugi::xml_node worksheet = part.worksheet();
   if (!worksheet) throwDamaged(partName + ": no worksheet");
-  pugi::xml_node sheetData = firstChild(worksheet, "sheetData");
-  if (!sheetData) throwDamaged(partName + ": no sheetData");
+  if (!part.sheetData()) throwDamaged(partName + ": no sheetData");
   Sheet& sheet = workbook_[sheetName];
 
   // Where the format puts them; the text was checked for nesting before it was parsed.
@@ -219,19 +218,15 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
   const pugi::xml_node headerFooter = firstChild(worksheet, "headerFooter");
 
   // Counting first spares the cell list its growth, which costs more than the count.
-  std::size_t cellCount = 0;
-  for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling())
-    if (isElement(row, "row"))
-      for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) cellCount += isElement(c, "c");
-  sheet.reserveCells(std::min(cellCount, kMaxCells));
+  sheet.reserveCells(std::min(part.cellCount(), kMaxCells));
   std::int64_t nextRow = 0;
-  for (pugi::xml_node row = sheetData.first_child(); row; row = row.next_sibling()) {
-    if (!isElement(row, "row")) continue;
+  part.forEachRowNode([&](pugi::xml_node row) {
+    if (!isElement(row, "row")) return;
     std::int64_t rowIndex = nextRow;
     // A row without "r" is the next one, as the format allows; an unreadable one is skipped.
     if (pugi::xml_attribute r = row.attribute("r")) {
       const auto number = parseInt64(r.value());
-      if (!number || *number < 1) continue;
+      if (!number || *number < 1) return;
       rowIndex = *number - 1;
     }
     nextRow = rowIndex + 1;
@@ -264,7 +259,7 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
       Sheet::checkMaxRow(rowIndex);
       sheet.updateCell(CellIndex{static_cast<int>(rowIndex), static_cast<int>(column)}, std::move(value), format.style);
     }
-  }
+  });
 
   if (headerFooter) {
     for (const char* flag : {"alignWithMargins", "differentFirst", "differentOddEven", "scaleWithDoc"})

@@ -43,46 +43,13 @@ bool isValidUtf8(std::string_view text) {
 }
 
 void checkNesting(std::string_view s, const std::string& name) {
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  std::size_t i = 0;
   int depth = 0;
-  auto skipPast = [&](std::string_view end) {
-    const std::size_t at = s.find(end, i);
-    i = at == std::string_view::npos ? n : at + end.size();
-  };
-  while (i < n) {
-    const void* lt = std::memchr(p + i, '<', n - i);
-    if (!lt) return;
-    i = static_cast<std::size_t>(static_cast<const char*>(lt) - p) + 1;
-    if (i >= n) return;
-    const char c = p[i];
-    if (c == '/') {
-      --depth;  // the rest of an end tag holds no "<"
-    } else if (c == '?') {
-      skipPast("?>");
-    } else if (c == '!') {
-      if (s.compare(i, 3, "!--") == 0) skipPast("-->");
-      else if (s.compare(i, 8, "![CDATA[") == 0) skipPast("]]>");
-      else return;  // a DOCTYPE, refused once parsed
-    } else {
-      char quote = 0;
-      std::size_t j = i;
-      for (; j < n; ++j) {
-        const char d = p[j];
-        if (quote) {
-          if (d == quote) quote = 0;
-        } else if (d == '"' || d == '\'') {
-          quote = d;
-        } else if (d == '>') {
-          break;
-        }
-      }
-      if (j >= n) return;  // malformed: the parser reports it
-      if (p[j - 1] != '/' && ++depth > kMaxXmlDepth) throwTooDeep(name);
-      i = j + 1;
-    }
-  }
+  scanTags(
+      s,
+      [&](std::size_t, std::string_view, bool selfClosing, std::size_t) {
+        if (!selfClosing && ++depth > kMaxXmlDepth) throwTooDeep(name);
+      },
+      [&](std::size_t) { --depth; });
 }
 
 void parseXmlPart(XmlPart& part, const std::string& name) {

@@ -58,6 +58,75 @@ void walkElements(const XmlPart& part, const std::string& name, Visit&& visit) {
 
 bool isValidUtf8(std::string_view text);
 
+inline bool endsTagName(char c) {
+  return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'';
+}
+
+// The tags of a part's text as the parser meets them, found without parsing: onStart(begin, name,
+// selfClosing, end) for a start tag, onEnd(begin) for an end tag (begin at its "<", end past its
+// ">"). Comments, CDATA sections and processing instructions are passed over. Stops and returns
+// false at what it does not follow (a DOCTYPE or other declaration, a tag left open), which the
+// parser then judges.
+template <class OnStart, class OnEnd>
+bool scanTags(std::string_view s, OnStart&& onStart, OnEnd&& onEnd) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  auto skipPast = [&](std::string_view end) {
+    const std::size_t at = s.find(end, i);
+    i = at == std::string_view::npos ? n : at + end.size();
+    return at != std::string_view::npos;
+  };
+  while (i < n) {
+    const void* lt = std::memchr(p + i, '<', n - i);
+    if (!lt) return true;
+    const std::size_t begin = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+    i = begin + 1;
+    if (i >= n) return false;
+    const char c = p[i];
+    if (c == '/') {
+      onEnd(begin);  // the rest of an end tag holds no "<"
+    } else if (c == '?') {
+      if (!skipPast("?>")) return false;
+    } else if (c == '!') {
+      if (s.compare(i, 3, "!--") == 0) {
+        if (!skipPast("-->")) return false;
+      } else if (s.compare(i, 8, "![CDATA[") == 0) {
+        if (!skipPast("]]>")) return false;
+      } else {
+        return false;  // a DOCTYPE, refused once parsed
+      }
+    } else {
+      // The name ends where anything but a name character stands; quotes are left to the loop below.
+      std::size_t j = i;
+      while (j < n && !endsTagName(p[j])) ++j;
+      const std::string_view name(p + i, j - i);
+      char quote = 0;
+      for (; j < n; ++j) {
+        const char d = p[j];
+        if (quote) {
+          if (d == quote) quote = 0;
+        } else if (d == '"' || d == '\'') {
+          quote = d;
+        } else if (d == '>') {
+          break;
+        }
+      }
+      if (j >= n) return false;  // malformed: the parser reports it
+      onStart(begin, name, p[j - 1] == '/', j + 1);
+      i = j + 1;
+    }
+  }
+  return true;
+}
+
+// Whether an element name is that name, with or without a namespace prefix (as isElement).
+inline bool isName(std::string_view qualified, std::string_view name) {
+  if (qualified == name) return true;
+  const std::size_t colon = qualified.find(':');
+  return colon != std::string_view::npos && qualified.substr(colon + 1) == name;
+}
+
 // The element's name without its prefix.
 inline std::string_view localName(pugi::xml_node n) {
   std::string_view s = n.name();
