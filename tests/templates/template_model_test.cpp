@@ -2,6 +2,7 @@
 
 #include "entities/ble_device.h"
 #include "entities/template.h"
+#include "enums/side.h"
 #include "template_fixture.h"
 #include "zelt/box.h"
 
@@ -264,6 +265,13 @@ TEST_F(TemplateModel, ReservedKeysAreFilledFromTheDevice) {
   const BleDevice silent(BleAdvertisement{}, 1, {}, BlePeripheral::fromAddress(0xA4C138F0112Bull), -50, 1);
   EXPECT_THROW(noData.synchronizationBleDevice(silent), std::runtime_error);
   EXPECT_EQ(noData.blocks[0]->keyValueForm.value->value(), "A4C138F0112B");
+}
+
+TEST_F(TemplateModel, DebugTextsOfKindsAndFacesNameTheirEnum) {
+  EXPECT_EQ(BlockType(BlockType::qrCode).debugString(), "BlockType.qrCode");
+  EXPECT_EQ(BlockType(BlockType::avatar).debugString(), "BlockType.avatar");
+  EXPECT_EQ(Side(Side::ab).debugString(), "Side.ab");
+  EXPECT_EQ(Side::fromName("").debugString(), "Side.a");
 }
 
 TEST_F(TemplateModel, SaveDeleteAndReadBackFromTheBox) {

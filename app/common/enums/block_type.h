@@ -17,6 +17,7 @@ class BlockType {
   QString label() const;  // "文本", "图片", "二维码", "头像"
   // Material icon (ligature name of the icon font): text_fields, image, qr_code, account_circle.
   QString icon() const;
+  QString debugString() const { return QStringLiteral("BlockType.") + name(); }
 
   static constexpr std::array<BlockType, 4> values() { return {text, image, qrCode, avatar}; }
   // The member of exactly that name (case-sensitive), or nothing.

@@ -22,6 +22,7 @@ class Side {
     return QStringLiteral("a");
   }
   QString label() const { return name(); }
+  QString debugString() const { return QStringLiteral("Side.") + name(); }
   constexpr int code() const { return v_ == a ? 3 : v_ == b ? 2 : 1; }
 
   static constexpr std::array<Side, 3> values() { return {Side(a), Side(b), Side(ab)}; }
