@@ -226,22 +226,22 @@ bool Value::toBool() const {
   wrongKind("bool", kind());
 }
 
-const QString& Value::toText() const {
+const QString& Value::toText() const& {
   if (auto p = std::get_if<QString>(&m_data)) return *p;
   wrongKind("text", kind());
 }
 
-const QByteArray& Value::toBytes() const {
+const QByteArray& Value::toBytes() const& {
   if (auto p = std::get_if<QByteArray>(&m_data)) return *p;
   wrongKind("bytes", kind());
 }
 
-const ValueList& Value::toList() const {
+const ValueList& Value::toList() const& {
   if (auto p = std::get_if<ValueList>(&m_data)) return *p;
   wrongKind("list", kind());
 }
 
-const ValueMap& Value::toMap() const {
+const ValueMap& Value::toMap() const& {
   if (auto p = std::get_if<ValueMap>(&m_data)) return *p;
   wrongKind("map", kind());
 }

@@ -140,10 +140,15 @@ public:
   double toFloat() const;
   double toNumber() const;  // an integer or a float, as double
   bool toBool() const;
-  const QString& toText() const;
-  const QByteArray& toBytes() const;
-  const ValueList& toList() const;
-  const ValueMap& toMap() const;
+  // On a temporary these return by value, so `for (auto& e : map.value("k").toList())` is safe.
+  const QString& toText() const&;
+  const QByteArray& toBytes() const&;
+  const ValueList& toList() const&;
+  const ValueMap& toMap() const&;
+  QString toText() && { return std::move(const_cast<QString&>(std::as_const(*this).toText())); }
+  QByteArray toBytes() && { return std::move(const_cast<QByteArray&>(std::as_const(*this).toBytes())); }
+  ValueList toList() && { return std::move(const_cast<ValueList&>(std::as_const(*this).toList())); }
+  ValueMap toMap() && { return std::move(const_cast<ValueMap&>(std::as_const(*this).toMap())); }
 
   // Unchecked views: nullptr when the kind differs.
   const QString* ifText() const { return std::get_if<QString>(&m_data); }

@@ -96,3 +96,15 @@ TEST(Value, CheckedAccessorsNameTheKinds) {
   EXPECT_EQ(Value(ValueMap{{"k", ValueList{Value(), true, QByteArray("\xff", 1)}}}).debugString(),
             "{\"k\": [null, true, b'ff']}");
 }
+
+TEST(Value, LoopingOverAPartOfATemporaryKeepsItAlive) {
+  // Records are read as `for (auto& e : map.value("k").toList())`: the temporary must outlive the loop.
+  const ValueMap record{{"list", ValueList{1, 2, 3}}, {"map", ValueMap{{"a", "x"}, {"b", "y"}}}};
+  qint64 sum = 0;
+  for (const Value& v : record.value("list").toList()) sum += v.toInt();
+  QString keys;
+  for (const auto& [k, v] : record.value("map").toMap()) keys += k.toText() + v.toText();
+  EXPECT_EQ(sum, 6);
+  EXPECT_EQ(keys, "axby");
+  EXPECT_THROW((void)Value(1).toMap(), ValueError);
+}
