@@ -9,8 +9,8 @@
 
 namespace {
 
-// Maps with more entries than this keep a hash index so that decoding a large map stays linear.
-constexpr qsizetype kIndexThreshold = 16;
+// Maps decoded with more entries than this find repeated keys through a hash.
+constexpr qsizetype kHashedDedupe = 16;
 
 [[noreturn]] void wrongKind(const char* wanted, ValueKind got) {
   throw ValueError(QStringLiteral("expected %1, got %2")
@@ -120,42 +120,52 @@ ValueMap::ValueMap(std::initializer_list<Entry> entries) {
   for (const Entry& e : entries) insert(e.first, e.second);
 }
 
-qsizetype ValueMap::indexOf(const Value& key) const {
-  if (!m_index.isEmpty()) {
-    for (auto it = m_index.constFind(qHash(key)); it != m_index.cend() && it.key() == qHash(key); ++it)
-      if (m_entries.at(it.value()).first == key) return it.value();
-    return -1;
+ValueMap ValueMap::fromEntries(QList<Entry> entries) {
+  ValueMap m;
+  if (entries.size() <= kHashedDedupe) {
+    m.m_entries.reserve(entries.size());
+    for (Entry& e : entries) {
+      const qsizetype i = m.indexOf(e.first);
+      if (i >= 0)
+        m.m_entries[i].second = std::move(e.second);
+      else
+        m.m_entries.append(std::move(e));
+    }
+    return m;
   }
+  QHash<Value, qsizetype> at;  // key -> position in the result
+  at.reserve(entries.size());
+  m.m_entries.reserve(entries.size());
+  for (Entry& e : entries) {
+    auto it = at.find(e.first);
+    if (it != at.end()) {
+      m.m_entries[*it].second = std::move(e.second);
+    } else {
+      at.insert(e.first, m.m_entries.size());
+      m.m_entries.append(std::move(e));
+    }
+  }
+  return m;
+}
+
+qsizetype ValueMap::indexOf(const Value& key) const {
   for (qsizetype i = 0; i < m_entries.size(); ++i)
     if (m_entries.at(i).first == key) return i;
   return -1;
 }
 
-void ValueMap::rebuildIndex() {
-  m_index.clear();
-  if (m_entries.size() <= kIndexThreshold) return;
-  m_index.reserve(m_entries.size());
-  for (qsizetype i = 0; i < m_entries.size(); ++i) m_index.insert(qHash(m_entries.at(i).first), i);
-}
-
 void ValueMap::insert(const Value& key, Value value) {
   const qsizetype i = indexOf(key);
-  if (i >= 0) {
+  if (i >= 0)
     m_entries[i].second = std::move(value);
-    return;
-  }
-  m_entries.append(Entry(key, std::move(value)));
-  if (!m_index.isEmpty())
-    m_index.insert(qHash(key), m_entries.size() - 1);
-  else if (m_entries.size() > kIndexThreshold)
-    rebuildIndex();
+  else
+    m_entries.append(Entry(key, std::move(value)));
 }
 
 bool ValueMap::remove(const Value& key) {
   const qsizetype i = indexOf(key);
   if (i < 0) return false;
   m_entries.removeAt(i);
-  if (!m_index.isEmpty()) rebuildIndex();
   return true;
 }
 
@@ -170,12 +180,9 @@ Value ValueMap::value(const Value& key) const {
 }
 
 Value ValueMap::value(const QString& key) const {
-  if (m_index.isEmpty()) {
-    for (const Entry& e : m_entries)
-      if (const QString* s = e.first.ifText(); s && *s == key) return e.second;
-    return Value();
-  }
-  return value(Value(key));
+  for (const Entry& e : m_entries)
+    if (const QString* s = e.first.ifText(); s && *s == key) return e.second;
+  return Value();
 }
 
 Value ValueMap::value(const char* key) const { return value(QString::fromUtf8(key)); }
@@ -236,8 +243,36 @@ const QByteArray& Value::toBytes() const& {
   wrongKind("bytes", kind());
 }
 
-const ValueList& Value::toList() const& {
-  if (auto p = std::get_if<ValueList>(&m_data)) return *p;
+Value::Value(ValueList v) {
+  QList<Value>& items = v.items();
+  switch (v.elementKind()) {
+  case ElementKind::any: m_data.emplace<ListOf<ElementKind::any>>(ListOf<ElementKind::any>{std::move(items)}); break;
+  case ElementKind::texts: m_data.emplace<ListOf<ElementKind::texts>>(ListOf<ElementKind::texts>{std::move(items)}); break;
+  case ElementKind::integers: m_data.emplace<ListOf<ElementKind::integers>>(ListOf<ElementKind::integers>{std::move(items)}); break;
+  case ElementKind::floats: m_data.emplace<ListOf<ElementKind::floats>>(ListOf<ElementKind::floats>{std::move(items)}); break;
+  case ElementKind::bools: m_data.emplace<ListOf<ElementKind::bools>>(ListOf<ElementKind::bools>{std::move(items)}); break;
+  }
+}
+
+const QList<Value>* Value::listItems() const {
+  switch (m_data.index()) {
+  case kFirstList + 0: return &std::get<kFirstList + 0>(m_data).items;
+  case kFirstList + 1: return &std::get<kFirstList + 1>(m_data).items;
+  case kFirstList + 2: return &std::get<kFirstList + 2>(m_data).items;
+  case kFirstList + 3: return &std::get<kFirstList + 3>(m_data).items;
+  case kFirstList + 4: return &std::get<kFirstList + 4>(m_data).items;
+  default: return nullptr;
+  }
+}
+
+std::optional<ValueList> Value::ifList() const {
+  const QList<Value>* items = listItems();
+  if (!items) return std::nullopt;
+  return ValueList(*items, ElementKind(m_data.index() - kFirstList));
+}
+
+ValueList Value::toList() const {
+  if (auto l = ifList()) return *l;
   wrongKind("list", kind());
 }
 
@@ -255,7 +290,7 @@ QString Value::debugString() const {
   case ValueKind::text: return quoted(std::get<QString>(m_data));
   case ValueKind::bytes: return QStringLiteral("b'%1'").arg(QString::fromLatin1(std::get<QByteArray>(m_data).toHex()));
   case ValueKind::list: {
-    const ValueList& l = std::get<ValueList>(m_data);
+    const ValueList l = toList();
     QString out = QString::fromLatin1(elementKindPrefix(l.elementKind())) + QLatin1Char('[');
     for (qsizetype i = 0; i < l.size(); ++i) {
       if (i) out += u", ";

@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <iosfwd>
 #include <limits>
 #include <stdexcept>
@@ -68,12 +68,16 @@ private:
 };
 
 // Ordered map whose keys may be any Value. Keeps insertion order; replacing a key keeps its place.
+// Lookups are linear: the maps of records are small.
 class ValueMap {
 public:
   using Entry = std::pair<Value, Value>;
 
   ValueMap() = default;
   ValueMap(std::initializer_list<Entry> entries);
+  // From entries in order; a repeated key keeps its first place and takes its last value. Linear in
+  // the number of entries even for large maps (decoding).
+  static ValueMap fromEntries(QList<Entry> entries);
 
   // Inserts or replaces (in place).
   void insert(const Value& key, Value value);
@@ -99,10 +103,8 @@ public:
 
 private:
   qsizetype indexOf(const Value& key) const;
-  void rebuildIndex();
 
   QList<Entry> m_entries;
-  QMultiHash<size_t, qsizetype> m_index;  // key hash -> position, only for larger maps
 };
 
 class Value {
@@ -120,11 +122,14 @@ public:
   Value(const char* utf8) : m_data(QString::fromUtf8(utf8)) {}
   Value(const QByteArray& v) : m_data(v) {}
   Value(QByteArray&& v) : m_data(std::move(v)) {}
-  Value(const QStringList& texts) : m_data(ValueList::texts(texts)) {}
-  Value(ValueList v) : m_data(std::move(v)) {}
+  Value(const QStringList& texts) : Value(ValueList::texts(texts)) {}
+  Value(ValueList v);
   Value(ValueMap v) : m_data(std::move(v)) {}
 
-  ValueKind kind() const { return ValueKind(m_data.index()); }
+  ValueKind kind() const {
+    const size_t i = m_data.index();
+    return i < kFirstList ? ValueKind(i) : i < kMap ? ValueKind::list : ValueKind::map;
+  }
   bool isNull() const { return kind() == ValueKind::null; }
   bool isInt() const { return kind() == ValueKind::integer; }
   bool isFloat() const { return kind() == ValueKind::floating; }
@@ -143,16 +148,16 @@ public:
   // On a temporary these return by value, so `for (auto& e : map.value("k").toList())` is safe.
   const QString& toText() const&;
   const QByteArray& toBytes() const&;
-  const ValueList& toList() const&;
   const ValueMap& toMap() const&;
   QString toText() && { return std::move(const_cast<QString&>(std::as_const(*this).toText())); }
   QByteArray toBytes() && { return std::move(const_cast<QByteArray&>(std::as_const(*this).toBytes())); }
-  ValueList toList() && { return std::move(const_cast<ValueList&>(std::as_const(*this).toList())); }
   ValueMap toMap() && { return std::move(const_cast<ValueMap&>(std::as_const(*this).toMap())); }
+  // Always by value: a list shares its elements with the value (copying it is cheap).
+  ValueList toList() const;
 
   // Unchecked views: nullptr when the kind differs.
   const QString* ifText() const { return std::get_if<QString>(&m_data); }
-  const ValueList* ifList() const { return std::get_if<ValueList>(&m_data); }
+  std::optional<ValueList> ifList() const;
   const ValueMap* ifMap() const { return std::get_if<ValueMap>(&m_data); }
 
   // Readable form for logs and test failures: 1, 1.0, "a", b'00ff', texts["a"], {"k": 1}.
@@ -172,7 +177,20 @@ private:
       return qint64(v);
   }
 
-  std::variant<std::monostate, qint64, double, bool, QString, QByteArray, ValueList, ValueMap> m_data;
+  // A list's declared element kind is told by which alternative holds it, so a Value stays 32 bytes.
+  template <ElementKind K>
+  struct ListOf {
+    QList<Value> items;
+    friend bool operator==(const ListOf& a, const ListOf& b) { return a.items == b.items; }
+  };
+  static constexpr size_t kFirstList = 6;
+  static constexpr size_t kMap = 11;
+  const QList<Value>* listItems() const;
+
+  std::variant<std::monostate, qint64, double, bool, QString, QByteArray, ListOf<ElementKind::any>,
+               ListOf<ElementKind::texts>, ListOf<ElementKind::integers>, ListOf<ElementKind::floats>,
+               ListOf<ElementKind::bools>, ValueMap>
+      m_data;
 };
 
 size_t qHash(const Value& v, size_t seed = 0);

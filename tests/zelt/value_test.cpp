@@ -108,3 +108,19 @@ TEST(Value, LoopingOverAPartOfATemporaryKeepsItAlive) {
   EXPECT_EQ(keys, "axby");
   EXPECT_THROW((void)Value(1).toMap(), ValueError);
 }
+
+TEST(ValueMap, FromEntriesKeepsFirstPlaceAndLastValue) {
+  for (int n : {3, 1000}) {  // small maps and large ones (hashed) behave alike
+    SCOPED_TRACE(n);
+    QList<ValueMap::Entry> entries;
+    for (int i = 0; i < n; ++i) entries.append({i, i});
+    entries.append({0, "again"});
+    entries.append({std::nan(""), 1});
+    entries.append({std::nan(""), 2});
+    const ValueMap m = ValueMap::fromEntries(entries);
+    EXPECT_EQ(m.size(), n + 1);
+    EXPECT_EQ(m.entries().front(), ValueMap::Entry(0, "again"));
+    EXPECT_EQ(m.entries().back().second, Value(2));
+    EXPECT_EQ(m.value(n - 1), Value(n - 1));
+  }
+}

@@ -193,13 +193,13 @@ public:
     }
     case tMap: {
       const quint32 n = count(2);
-      ValueMap m;
-      m.reserve(n);
+      QList<ValueMap::Entry> entries;
+      entries.reserve(n);
       for (quint32 i = 0; i < n; ++i) {
         Value k = value(depth + 1, true);
-        m.insert(k, value(depth + 1));
+        entries.emplaceBack(std::move(k), value(depth + 1));
       }
-      return Value(std::move(m));
+      return Value(ValueMap::fromEntries(std::move(entries)));
     }
     default:
       throw BoxError("Cannot read, unknown typeId: " + std::to_string(type) +
