@@ -104,7 +104,7 @@ void Box::open() {
     m_fd = openFile(data, O_RDWR | O_CREAT);
     if (m_fd < 0) throw BoxError(osText("Cannot open", data, errno), errno);
 
-    // The whole file in one piece: mapped (no copy) where possible, else read.
+    // The whole file at once: mapped (no copy) where possible, else read.
     struct stat st;
     if (::fstat(m_fd, &st) != 0) throw BoxError(osText("Cannot read", data, errno), errno);
     void* map = st.st_size > 0 ? ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0)

@@ -47,7 +47,7 @@ public:
   qsizetype length() const { return qsizetype(m_index.size()); }
   QList<BoxKey> keys() const;      // in key order
   QList<Value> values() const;     // in key order
-  // Visits every record in key order without copying.
+  // Visits every record in key order without copying; the visitor must not write to this box.
   void forEach(const std::function<void(const BoxKey&, const Value&)>& visit) const;
 
   // ---- writes: one batch, one file write
@@ -68,6 +68,7 @@ public:
   QString dataPath() const;
 
 signals:
+  // One per index change, in batch order, once the batch is on disk (a failed write sends none).
   void changed(const zelt::BoxEvent& event);
 
 private:
