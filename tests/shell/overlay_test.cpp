@@ -161,6 +161,33 @@ TEST_F(OverlayTest, NoticeBarClosesByItself) {
   EXPECT_FALSE(bar_->isShowing());
 }
 
+// A notice while a small dialog is open shows at the bottom of the main window, clear of the dialog
+// (inside it, the bar would cover the dialog's buttons); it goes with the window.
+TEST_F(OverlayTest, NoticeBarStaysAtTheWindowsBottomClearOfAnOpenDialog) {
+  auto* dialog = new QDialog(window_.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->resize(300, 120);
+  dialog->move(window_->mapToGlobal(QPoint(250, 240)));
+  dialog->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  Notice n;
+  n.title = "提示";
+  n.message = "无法打开下载链接";
+  bar_->notice(n);
+  ASSERT_TRUE(bar_->isShowing());
+  const QRect bar = bar_->frameGeometry();
+  const QRect window(window_->mapToGlobal(QPoint(0, 0)), window_->size());
+  EXPECT_EQ(bar.bottom(), window.bottom() - 20);
+  EXPECT_EQ(bar.center().x(), window.center().x());
+  EXPECT_FALSE(bar.intersects(dialog->frameGeometry()));
+
+  window_->hide();
+  EXPECT_FALSE(bar_->isShowing());
+  bar_->notice(n);
+  EXPECT_FALSE(bar_->isShowing());
+  dialog->close();
+}
+
 // Escape and the mouse's back button: a notice bar closes first, the dialog under it stays.
 TEST_F(OverlayTest, GlobalBackClosesTheNoticeBarBeforeTheTopDialog) {
   GlobalBack back(bar_);

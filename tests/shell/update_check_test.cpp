@@ -162,8 +162,10 @@ TEST_F(UpdateCheckTest, HostSetting) {
   }
   // Without a host the silent check shows nothing and the manual one reports failure.
   qunsetenv("NORVANE_UPDATE_HOST");
+  logged_.clear();
   check(false);
   EXPECT_TRUE(overlayCalls().isEmpty());
+  EXPECT_FALSE(loggedFailure());
   check(true);
   EXPECT_EQ(overlayCalls().last(), (RecordingLoading::Call{Op::error, "检查更新失败, 请稍后再试"}));
 }

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "overlay_host.h"
 #include "shell_setup.h"
 #include "shell_style.h"
 
@@ -18,8 +17,12 @@ namespace {
 constexpr int kMargin = 20;
 }
 
-NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler) : QWidget(window), window_(window), timer_(scheduler) {
+// A window of its own above the main window and its dialogs: a dialog is a small window of its own,
+// and a bar inside it would cover its content and buttons.
+NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler)
+    : QWidget(window, Qt::ToolTip | Qt::FramelessWindowHint), window_(window), timer_(scheduler) {
   setObjectName("noticeBar");
+  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(16, 10, 16, 10);
   l->setSpacing(4);
@@ -57,7 +60,11 @@ void NoticeBar::notice(const Notice& n) {
   const QString style = QStringLiteral("color: %1; background: transparent;").arg(fg.name());
   title_->setStyleSheet(style);
   text_->setStyleSheet(style);
-  moveOverlayTo(this, overlayHost(window_), this);
+  // Like the rest of the window, a bar is not seen while the window is hidden.
+  if (!window_->isVisible() || window_->isMinimized()) {
+    closeBar();
+    return;
+  }
   place();
   show();
   raise();
@@ -73,13 +80,13 @@ QString NoticeBar::title() const { return isShowing() ? current_.title : QString
 QString NoticeBar::text() const { return isShowing() ? current_.message : QString(); }
 
 void NoticeBar::place() {
-  QWidget* w = parentWidget();
+  QWidget* w = window_;
   const int width = qMin(current_.maxWidth, w->width() - 2 * kMargin);
   setFixedWidth(width);
   adjustSize();
   const int x = (w->width() - width) / 2;
   const int y = current_.position == Notice::Position::top ? kMargin + 40 : w->height() - height() - kMargin;
-  move(x, y);
+  move(w->mapToGlobal(QPoint(x, y)));
 }
 
 void NoticeBar::message(const MessageDialog& d) {
@@ -113,13 +120,17 @@ void NoticeBar::message(const MessageDialog& d) {
 }
 
 bool NoticeBar::eventFilter(QObject* watched, QEvent* e) {
-  if (watched != parentWidget()) return false;
-  if (e->type() == QEvent::Resize && isVisible()) place();
-  if (e->type() == QEvent::Hide && watched != window_) {
-    moveOverlayTo(this, window_, this);
-    if (isVisible()) place();
-  }
+  if (watched != window_ || !isVisible()) return false;
+  if (e->type() == QEvent::Resize || e->type() == QEvent::Move) place();
+  if (e->type() == QEvent::Hide || (e->type() == QEvent::WindowStateChange && window_->isMinimized())) closeBar();
   return false;
+}
+
+void NoticeBar::resizeEvent(QResizeEvent*) {
+  // Rounded without a translucent window, which needs a compositor on X11.
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), 10, 10);
+  setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void NoticeBar::paintEvent(QPaintEvent*) {

@@ -26,6 +26,7 @@ class NoticeBar : public QWidget, public NoticePresenter {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   void place();

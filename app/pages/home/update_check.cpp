@@ -126,6 +126,8 @@ QCoro::Task<Version> VersionApi::getLastVersion() {
 }
 
 QCoro::Task<> UpdateCheck::checkUpdate(bool manual) {
+  // Without an update host the silent check has nothing to ask and nothing to say.
+  if (!manual && !VersionApi::host()) co_return;
   if (manual) Loading::show(QStringLiteral("检查更新中..."));
   bool messageShown = false;
   try {
