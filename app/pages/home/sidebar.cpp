@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,15 @@ QToolButton* railButton(char16_t glyph, const QString& tip, const char* name) {
   return b;
 }
 
+// Menus draw their icons at the small icon size (16); the palettes of the theme menu are 24.
+class ThemeMenuStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize) return 24;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 }  // namespace
 
 void selectTab(int index) {
@@ -126,6 +136,9 @@ void Sidebar::sync() {
 QMenu* Sidebar::buildThemeMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("themeMenu");
+  auto* style = new ThemeMenuStyle;
+  style->setParent(menu);
+  menu->setStyle(style);
   menu->setStyleSheet(QStringLiteral(
       "QMenu { icon-size: 24px; color: #1d1b20; background: white; border: 1px solid #ddd; border-radius: 10px; padding: 6px 0; }"
       "QMenu::item { min-height: 48px; max-height: 48px; padding: 0 24px 0 12px; }"
