@@ -78,9 +78,10 @@ bool scanTags(std::string_view s, OnStart&& onStart, OnEnd&& onEnd) {
     return at != std::string_view::npos;
   };
   while (i < n) {
-    const void* lt = std::memchr(p + i, '<', n - i);
-    if (!lt) return true;
-    const std::size_t begin = static_cast<std::size_t>(static_cast<const char*>(lt) - p);
+    // Text between tags is mostly short, where a plain loop beats memchr.
+    while (i < n && p[i] != '<') ++i;
+    if (i == n) return true;
+    const std::size_t begin = i;
     i = begin + 1;
     if (i >= n) return false;
     const char c = p[i];
