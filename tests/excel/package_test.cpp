@@ -202,6 +202,11 @@ TEST(Cells, LargeSheetReadLikeASmallOne) {
   expectError(unclosed, ErrorKind::DamagedFile,
               damaged("xl/worksheets/sheet1.xml: Start-end tags mismatch at offset " +
                       std::to_string(text.rfind("</sheetData>") + 2)));
+  // The parser ends the text at a NUL byte, leaving the elements open.
+  const Package withNul(rows + std::string(1, '\0') + rows);
+  expectError(withNul, ErrorKind::DamagedFile,
+              damaged("xl/worksheets/sheet1.xml: Start-end tags mismatch at offset " +
+                      std::to_string(withNul.parts.at("xl/worksheets/sheet1.xml").find('\0'))));
 }
 
 TEST(Cells, MergedRangesKeepTheirTopLeftCell) {

@@ -54,7 +54,8 @@ Layout scanWorksheet(std::string_view text, const std::string& name) {
           inWorksheet = false;
         }
       });
-  layout.found = complete && ended;
+  // The parser takes a NUL byte for the end of the text, where a piece would end instead.
+  layout.found = complete && ended && text.find('\0') == std::string_view::npos;
   return layout;
 }
 
