@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSvgRenderer>
 
+#include "enums/device_type.h"
 #include "values/asset_files.h"
 #include "values/tables.h"
 
@@ -35,6 +36,7 @@ TEST_F(AssetsTest, EveryListedPictureDecodes) {
     all << QString("assets/images/template/背景/") + f;
   for (const QString& tab : kTabs) all += tabPictures(tab);
   all << "assets/images/template/640x400.png" << "assets/images/error_image.png";
+  for (DeviceType t : DeviceType::values()) all << t.image();
   for (const QString& path : all) {
     const QImage img = AssetFiles::load(path);
     EXPECT_FALSE(img.isNull()) << path.toStdString();

@@ -1,6 +1,7 @@
 // asset_gen OUT_DIR: draws every picture of the application's assets that we make ourselves
-// (template backgrounds, the label frame, the sticker tabs, avatars, the error placeholder and the
-// empty-state pictures) into OUT_DIR. The output depends only on the code and the installed fonts.
+// (template backgrounds, the label frame, the sticker tabs, avatars, the error placeholder, the
+// empty-state pictures and the device-type pictures) into OUT_DIR. The output depends only on the
+// code and the installed fonts.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     drawScenes(out);
     drawStickers(out);
     writeSvgs(out);
+    drawDevices(out);
     std::printf("asset_gen: wrote %d files\n", out.count());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "asset_gen: %s\n", e.what());

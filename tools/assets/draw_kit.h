@@ -72,7 +72,9 @@ class AssetWriter {
   int count_ = 0;
 };
 
-// The tab pictures, the scenes (backgrounds, label frame, avatars, placeholder) and the SVGs.
+// The tab pictures, the scenes (backgrounds, label frame, avatars, placeholder), the SVGs and the
+// device-type pictures.
 void drawStickers(AssetWriter& out);
 void drawScenes(AssetWriter& out);
 void writeSvgs(AssetWriter& out);
+void drawDevices(AssetWriter& out);
