@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   const std::string key = nvwin::instanceKey();
   nvwin::InstanceLock lock(key);
   if (!lock.acquired()) {
+    nvwin::allowForegroundHandOver();
     if (!requestShow(QString::fromStdString(key), kShowRequestTimeoutMs))
       std::fprintf(stderr, "norvane: another instance is running but did not answer\n");
     return kExitRefused;

@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv) {
   nvwin::InstanceLock lock(nvwin::instanceKey());
+  nvwin::allowForegroundHandOver();
   nvwin::attachConsole();
   bool light = true;
   nvwin::systemUsesLightTheme(light);

@@ -41,6 +41,10 @@ class InstanceLock {
   std::intptr_t handle_ = -1;  // file descriptor or HANDLE
 };
 
+// Lets the running instance take the foreground when this (second) start asks it to show its window:
+// Windows gives the foreground only to a process the foreground process allows.
+void allowForegroundHandOver();
+
 // Attaches the parent's console (or opens one under a debugger) so that output has somewhere to go.
 void attachConsole();
 

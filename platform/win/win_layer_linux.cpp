@@ -47,6 +47,8 @@ InstanceLock::~InstanceLock() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
 }
 
+void allowForegroundHandOver() {}
+
 void attachConsole() {}
 
 bool systemUsesLightTheme(bool&) { return false; }

@@ -71,6 +71,8 @@ InstanceLock::~InstanceLock() {
   if (acquired_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
+void allowForegroundHandOver() { AllowSetForegroundWindow(ASFW_ANY); }
+
 void attachConsole() {
   if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) openDebugConsole();
 }

@@ -4,7 +4,7 @@ if(NOT CXX OR CXX MATCHES "NOTFOUND")
 endif()
 execute_process(
   COMMAND ${CXX} -std=c++20 -Wall -Wextra -Werror -O1 -I${INCLUDE} ${SOURCES} -o ${OUT}
-          -static -ldwmapi -ladvapi32 -lshell32
+          -static -ldwmapi -ladvapi32 -lshell32 -luser32
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cross build failed:\n${out}${err}")
