@@ -202,6 +202,12 @@ TEST_F(OverlayTest, GlobalBackClosesTheNoticeBarBeforeTheTopDialog) {
   n.message = "请输入名称";
   bar_->notice(n);
 
+  // A repeat of a held Escape closes nothing: not the bar, nor the dialog beneath it on its own.
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(dialog, &repeat);
+  ASSERT_TRUE(alive && alive->isVisible());
+  EXPECT_TRUE(bar_->isShowing());
+
   QTest::keyClick(dialog, Qt::Key_Escape);
   EXPECT_FALSE(bar_->isShowing());
   EXPECT_TRUE(dialog->isVisible());

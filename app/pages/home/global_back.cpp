@@ -29,8 +29,9 @@ bool GlobalBack::eventFilter(QObject* watched, QEvent* e) {
   if (QApplication::activePopupWidget()) return false;
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Escape && !k->isAutoRepeat()) {
-      back();
+    if (k->key() == Qt::Key_Escape) {
+      // A held key goes back one step; its repeats must not reach a dialog's own Escape either.
+      if (!k->isAutoRepeat()) back();
       return true;
     }
   } else if (e->type() == QEvent::MouseButtonPress) {
