@@ -88,6 +88,80 @@ TEST_F(TemplateRender, AlphaCutAtItsThresholds) {
   EXPECT_TRUE(QRect(108, 108, 184, 44).contains(opaqueBounds(l)));  // inside the padded box at (100, 100)
 }
 
+// A text block's layer at (x, y) in a canvas with room around it.
+QImage textLayer(const QString& text, const QString& family, double fontSize, QSizeF box, QPointF at = {20, 20}) {
+  TextBlock b(KeyValueForm("k", BlockType::text, text), box);
+  b.fontFamily.set(FontFamily{family, family, true, std::nullopt});
+  b.fontSize.set(fontSize);
+  b.textAlign.set(TextAlign::center);
+  b.x.set(at.x());
+  b.y.set(at.y());
+  return TemplateLayers::blockLayer(b, QSize(int(at.x() + box.width()) + 40, int(at.y() + box.height()) + 40));
+}
+
+// The designs assume line boxes one em tall; the installed substitutes are taller, and their text
+// must still sit whole inside a box barely taller than the font size.
+TEST_F(TemplateRender, TextOfTallerSubstituteFacesSitsWholeInItsBox) {
+  struct Case {
+    const char* text;
+    const char* family;
+    double fontSize;
+    QSizeF box;
+  };
+  const Case cases[] = {
+      {"35", "方正魏碑", 70, {112, 75}},
+      {"13", "方正魏碑", 60, {88, 66}},
+      {"党员示范岗位", "魏碑", 100, {649, 109}},
+      {"会议", "黑体", 40, {200, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QPoint at(20, 20);
+    const QRect box(at, c.box.toSize());
+    const QRect ink = opaqueBounds(textLayer(QString::fromUtf8(c.text), QString::fromUtf8(c.family), c.fontSize, c.box, at));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(box.contains(ink)) << ink.top() << ".." << ink.bottom();
+    // Not cut at the bottom: the glyphs end above the box's last row, and are whole (over half
+    // an em tall) with their lower part in the box's lower third.
+    EXPECT_LT(ink.bottom(), box.bottom()) << ink.bottom();
+    EXPECT_GT(ink.height(), c.fontSize / 2);
+    EXPECT_GE(ink.bottom(), box.top() + box.height() * 2 / 3);
+    EXPECT_GT(ink.top(), box.top());
+  }
+}
+
+TEST_F(TemplateRender, WrappedLinesOfTallerFacesAreOneEmApart) {
+  // One glyph per line: the ink of each line starts one em below the one before.
+  const double em = 40;
+  const QImage l = textLayer(QString::fromUtf8("国\n国\n国"), QString::fromUtf8("宋体"), em, {80, 200});
+  QList<int> starts;
+  bool inkAbove = false;
+  for (int y = 0; y < l.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < l.width() && !ink; ++x) ink = l.constScanLine(y)[4 * x + 3] != 0;
+    if (ink && !inkAbove) starts << y;
+    inkAbove = ink;
+  }
+  ASSERT_EQ(starts.size(), 3);
+  EXPECT_NEAR(starts[1] - starts[0], em, 1);
+  EXPECT_NEAR(starts[2] - starts[1], em, 1);
+}
+
+// What the built-in designs show is not cut at the foot of its box.
+TEST_F(TemplateRender, BuiltInTextIsNotCutAtTheFootOfItsBox) {
+  TemplateService s;
+  QCoro::waitFor(s.initialSystemTemplate());
+  for (const TemplateConstPtr& t : s.systemTemplates)
+    for (const BlockPtr& b : t->blocks) {
+      if (b->type() != BlockType::text || b->rotation() != 0) continue;
+      const QRect ink = opaqueBounds(TemplateLayers::blockLayer(*b, QSize(t->width, t->height)));
+      const QRectF box(QPointF(b->x(), b->y()), b->size());
+      SCOPED_TRACE((t->name() + " " + b->keyValueForm.value->value()).toStdString());
+      EXPECT_LE(ink.bottom() + 2, box.bottom()) << ink.bottom() << " box " << box.bottom();
+      EXPECT_GT(ink.top(), box.top()) << ink.top();
+    }
+}
+
 TEST_F(TemplateRender, QrSymbolSitsFivePixelsInsideTheBlock) {
   struct Case {
     QSizeF size;

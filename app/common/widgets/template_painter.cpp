@@ -1,10 +1,14 @@
 #include "widgets/template_painter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainterPath>
 #include <QPaintDevice>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QtEndian>
 #include <cmath>
 #include <optional>
 #include <qrcodegen.hpp>
@@ -79,6 +83,68 @@ Qt::Alignment alignmentOf(TextAlign a) {
   return Qt::AlignLeft;
 }
 
+// The share of the em box above the baseline: the ideographic em box of the font's typographic
+// metrics where it gives one, else its ascent's share of its line box.
+double emAscentShare(const QFont& f, const QFontMetricsF& fm) {
+  const QRawFont raw = QRawFont::fromFont(f);
+  const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+  if (os2.size() >= 74) {
+    const auto* d = reinterpret_cast<const uchar*>(os2.constData());
+    const double typoAscent = qFromBigEndian<qint16>(d + 68), typoDescent = -qFromBigEndian<qint16>(d + 70);
+    if (typoAscent > 0 && typoDescent >= 0) return typoAscent / (typoAscent + typoDescent);
+  }
+  const double box = fm.ascent() + fm.descent();
+  return box > 0 ? fm.ascent() / box : 1.0;
+}
+
+// Block text is set in the line box the designs were made with (their fonts' lines are one em
+// tall). A substitute face with a taller line box would push every line down and out of its box,
+// so lines are then one em apart with the baseline where the em box's ascent puts it; a face whose
+// lines fit in one em keeps its own metrics.
+void drawBlockText(QPainter& p, const QString& value, QPointF origin, double width, double em, Qt::Alignment align,
+                   double clipBottom) {
+  QString text = value;
+  for (QChar& c : text) {
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+    else if (c == QLatin1Char('\n')) c = QChar::LineSeparator;
+  }
+  if (text.isEmpty()) return;
+  const QFont font = p.font();
+  const QFontMetricsF fm(font);
+  const bool emLines = em > 0 && fm.lineSpacing() > em;
+  const double baseline = emLines ? em * emAscentShare(font, fm) : 0;
+
+  QTextOption option(align);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Lines are placed below; the layout itself only justifies.
+  option.setAlignment((align & Qt::AlignJustify) ? Qt::AlignJustify : Qt::AlignLeft);
+  QTextLayout layout(text, font);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  double top = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (emLines) {
+      line.setPosition(QPointF(0, top + baseline - line.ascent()));
+      top += em;
+    } else {
+      if (top > 0) top += fm.leading();
+      line.setPosition(QPointF(0, top));
+      top += line.height();
+    }
+    if (origin.y() + line.y() >= clipBottom) break;  // the rest is cut off anyway
+  }
+  layout.endLayout();
+
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    double x = 0;
+    if (align & Qt::AlignRight) x = width - line.horizontalAdvance();
+    else if (align & Qt::AlignHCenter) x = (width - line.horizontalAdvance()) / 2;
+    line.draw(&p, origin + QPointF(x, 0));
+  }
+}
+
 }  // namespace
 
 QImage loadPicture(const QString& path) {
@@ -131,10 +197,9 @@ void paintTextContent(QPainter& p, const TextBlock& b) {
   p.setPen(QColor::fromRgba(b.color()));
   constexpr double pad = 8;
   const double innerWidth = std::max(0.0, s.width() - 2 * pad);
-  QTextOption option(alignmentOf(b.textAlign()));
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  // Unbounded height: lines below the box are cut by the clip, never shrunk.
-  p.drawText(QRectF(pad, pad, innerWidth, 1e6), b.keyValueForm.value->value(), option);
+  // Lines below the box are cut by the clip, never shrunk.
+  drawBlockText(p, b.keyValueForm.value->value(), QPointF(pad, pad), innerWidth, b.fontSize(), alignmentOf(b.textAlign()),
+                s.height());
   p.restore();
 }
 
