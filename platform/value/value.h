@@ -155,7 +155,7 @@ public:
   // Always by value: a list shares its elements with the value (copying it is cheap).
   ValueList toList() const;
 
-  // Unchecked views: nullptr when the kind differs.
+  // Unchecked views: empty (nullptr, nullopt) when the kind differs.
   const QString* ifText() const { return std::get_if<QString>(&m_data); }
   std::optional<ValueList> ifList() const;
   const ValueMap* ifMap() const { return std::get_if<ValueMap>(&m_data); }
