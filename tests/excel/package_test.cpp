@@ -311,6 +311,18 @@ TEST(Limits, HostileFilesAreRefusedAsDamaged) {
   expectDamaged(many.bytes(), "too many entries");
 }
 
+TEST(Limits, NestingCountedAsTheParserReadsComments) {
+  // "<!-->" opens a comment: what follows up to the next "-->" is no element, and an element
+  // after it is not hidden inside a tag that seems to open in the comment.
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<x>";
+  for (int i = 0; i < 300; ++i) deep += "</x>";
+  EXPECT_EQ(firstSheet(Package("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", "<!--> " + deep + " -->")),
+            (std::vector<CellLine>{{0, 0, "int", "1"}}));
+  expectError(Package("", "<!--> <y z=\" -->" + deep + "<!-- \" -->"), ErrorKind::DamagedFile,
+              damaged("xl/worksheets/sheet1.xml: elements nested too deeply"));
+}
+
 TEST(Limits, InflatingIsCountedAsItGoes) {
   const std::string bytes = zipBytes({{"a", std::string(800, 'a')}, {"b", std::string(800, 'b')}, {"c", std::string(1200, 'c')}});
   detail::ZipPackage package(bytes, {.maxPartBytes = 1000, .maxTotalBytes = 1500});

@@ -91,6 +91,8 @@ bool scanTags(std::string_view s, OnStart&& onStart, OnEnd&& onEnd) {
       if (!skipPast("?>")) return false;
     } else if (c == '!') {
       if (s.compare(i, 3, "!--") == 0) {
+        // The end is looked for after the opening, as the parser does: "<!-->" opens a comment.
+        i += 3;
         if (!skipPast("-->")) return false;
       } else if (s.compare(i, 8, "![CDATA[") == 0) {
         if (!skipPast("]]>")) return false;
