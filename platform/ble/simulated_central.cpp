@@ -13,23 +13,23 @@ quint64 nextLiveId() {
 
 }  // namespace
 
-SimulatedCentral::SimulatedCentral(QList<SimDeviceSpec> specs, QByteArray signingKey, Scheduler& scheduler)
-    : SimulatedCentral(std::move(specs), std::move(signingKey), scheduler, Options{}) {}
+SimulatedCentral::SimulatedCentral(QList<SimDeviceSpec> descriptions, QByteArray signingKey, Scheduler& scheduler)
+    : SimulatedCentral(std::move(descriptions), std::move(signingKey), scheduler, Options{}) {}
 
-SimulatedCentral::SimulatedCentral(QList<SimDeviceSpec> specs, QByteArray signingKey, Scheduler& scheduler,
+SimulatedCentral::SimulatedCentral(QList<SimDeviceSpec> descriptions, QByteArray signingKey, Scheduler& scheduler,
                                    Options options)
     : scheduler_(&scheduler), options_(options), state_(options.initialState) {
-  for (const SimDeviceSpec& spec : specs) {
+  for (const SimDeviceSpec& description : descriptions) {
     auto node = std::make_unique<Node>();
-    node->device = std::make_unique<SimulatedDevice>(spec, signingKey, scheduler);
+    node->device = std::make_unique<SimulatedDevice>(description, signingKey, scheduler);
     node->liveId = nextLiveId();
     Node* raw = node.get();
     node->device->setReplySink([this, raw](const QByteArray& bytes) {
       if (!raw->connected || !raw->notifying) return;
       notified.fire(NotificationEvent{handleOf(*raw), GattCharacteristic{kNotify, kService, gattNotify}, bytes});
     });
-    if (spec.fault.kind == SimFault::adapterOffAt) {
-      scheduler.schedule(spec.fault.arg, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (description.fault.kind == SimFault::adapterOffAt) {
+      scheduler.schedule(description.fault.arg, [this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.lock()) setAdapterState(BleAdapterState::poweredOff);
       });
     }
@@ -65,12 +65,12 @@ QList<SimDeviceSpec> SimulatedCentral::builtinDevices() {
 }
 
 BlePeripheral SimulatedCentral::handleOf(const Node& node) const {
-  return BlePeripheral::fromAddress(node.device->spec().address, node.liveId);
+  return BlePeripheral::fromAddress(node.device->description().address, node.liveId);
 }
 
 SimulatedCentral::Node* SimulatedCentral::nodeFor(const BlePeripheral& p) {
   for (auto& n : nodes_)
-    if (n->device->spec().address == p.address()) return n.get();
+    if (n->device->description().address == p.address()) return n.get();
   return nullptr;
 }
 
@@ -84,25 +84,25 @@ SimulatedCentral::Node& SimulatedCentral::liveNode(const BlePeripheral& p) {
 
 SimulatedDevice* SimulatedCentral::device(quint64 address) {
   for (auto& n : nodes_)
-    if (n->device->spec().address == address) return n->device.get();
+    if (n->device->description().address == address) return n->device.get();
   return nullptr;
 }
 
 bool SimulatedCentral::isConnected(quint64 address) const {
   for (const auto& n : nodes_)
-    if (n->device->spec().address == address) return n->connected;
+    if (n->device->description().address == address) return n->connected;
   return false;
 }
 
 QList<int> SimulatedCentral::writeSizes(quint64 address) const {
   for (const auto& n : nodes_)
-    if (n->device->spec().address == address) return n->writes;
+    if (n->device->description().address == address) return n->writes;
   return {};
 }
 
 qint64 SimulatedCentral::lastWriteAtMs(quint64 address) const {
   for (const auto& n : nodes_)
-    if (n->device->spec().address == address) return n->lastWriteAt;
+    if (n->device->description().address == address) return n->lastWriteAt;
   return -1;
 }
 
@@ -136,7 +136,7 @@ void SimulatedCentral::dropConnection(Node& node) {
 
 void SimulatedCentral::advertise(quint64 generation, Node* node) {
   if (generation != discoveryGeneration_ || !discovering_) return;
-  discovered.fire(DiscoveryEvent{handleOf(*node), node->device->spec().rssi, node->device->advertisement()});
+  discovered.fire(DiscoveryEvent{handleOf(*node), node->device->description().rssi, node->device->advertisement()});
   scheduler_->schedule(options_.advertiseIntervalMs, [this, generation, node, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.lock()) advertise(generation, node);
   });
@@ -148,8 +148,8 @@ QCoro::Task<> SimulatedCentral::startDiscovery(QList<QString>) {
   discovering_ = true;
   const quint64 generation = ++discoveryGeneration_;
   for (auto& n : nodes_) {
-    if (n->device->spec().fault.kind == SimFault::noAdvertise) continue;
-    scheduler_->schedule(n->device->spec().appearAfterMs, [this, generation, node = n.get(), alive = std::weak_ptr<bool>(alive_)] {
+    if (n->device->description().fault.kind == SimFault::noAdvertise) continue;
+    scheduler_->schedule(n->device->description().appearAfterMs, [this, generation, node = n.get(), alive = std::weak_ptr<bool>(alive_)] {
       if (alive.lock()) advertise(generation, node);
     });
   }
@@ -169,7 +169,7 @@ QCoro::Task<> SimulatedCentral::connect(BlePeripheral peripheral) {
   if (state_ != BleAdapterState::poweredOn) throw BleError(QStringLiteral("adapter is off"));
   if (n->connected || n->connecting) co_return;
   n->connecting = true;
-  if (n->device->spec().fault.kind == SimFault::refuseConnect) co_return;
+  if (n->device->description().fault.kind == SimFault::refuseConnect) co_return;
   n->pendingConnect = scheduler_->schedule(options_.connectDelayMs, [this, n] {
     n->pendingConnect = 0;
     n->connecting = false;
@@ -192,7 +192,7 @@ QCoro::Task<QList<GattService>> SimulatedCentral::discoverServices(BlePeripheral
   QList<GattService> services;
   services << GattService{bluetoothUuidText(0x1800),
                           {GattCharacteristic{bluetoothUuidText(0x2A00), bluetoothUuidText(0x1800), gattRead}}};
-  const SimFault::Kind fault = n.device->spec().fault.kind;
+  const SimFault::Kind fault = n.device->description().fault.kind;
   if (fault != SimFault::noService) {
     GattService s{kService, {GattCharacteristic{kNotify, kService, gattNotify}}};
     if (fault != SimFault::noCharacteristic) s.characteristics << GattCharacteristic{kWrite, kService, quint8(gattWrite | gattWriteWithoutResponse)};
@@ -211,9 +211,9 @@ QCoro::Task<> SimulatedCentral::setNotify(BlePeripheral peripheral, GattCharacte
 
 QCoro::Task<> SimulatedCentral::write(BlePeripheral peripheral, GattCharacteristic characteristic, QByteArray value) {
   Node& n = liveNode(peripheral);
-  if (characteristic.uuid != kWrite || n.device->spec().fault.kind == SimFault::noCharacteristic)
+  if (characteristic.uuid != kWrite || n.device->description().fault.kind == SimFault::noCharacteristic)
     throw BleError(QStringLiteral("characteristic not writable"));
-  if (value.size() > clampWriteLength(n.device->spec().mtu))
+  if (value.size() > clampWriteLength(n.device->description().mtu))
     throw BleError(QStringLiteral("write of %1 bytes exceeds the MTU").arg(value.size()));
   n.writes << int(value.size());
   n.lastWriteAt = scheduler_->monotonicMs();
@@ -224,5 +224,5 @@ QCoro::Task<> SimulatedCentral::write(BlePeripheral peripheral, GattCharacterist
 
 QCoro::Task<int> SimulatedCentral::maximumWriteLength(BlePeripheral peripheral, BleWriteType) {
   Node& n = liveNode(peripheral);
-  co_return clampWriteLength(n.device->spec().mtu);
+  co_return clampWriteLength(n.device->description().mtu);
 }

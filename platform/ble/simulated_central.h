@@ -22,8 +22,8 @@ class SimulatedCentral : public BleCentral {
     BleAdapterState initialState = BleAdapterState::poweredOn;
   };
 
-  SimulatedCentral(QList<SimDeviceSpec> specs, QByteArray signingKey, Scheduler& scheduler);
-  SimulatedCentral(QList<SimDeviceSpec> specs, QByteArray signingKey, Scheduler& scheduler, Options options);
+  SimulatedCentral(QList<SimDeviceSpec> descriptions, QByteArray signingKey, Scheduler& scheduler);
+  SimulatedCentral(QList<SimDeviceSpec> descriptions, QByteArray signingKey, Scheduler& scheduler, Options options);
   ~SimulatedCentral() override;
 
   // A few table cards and labels of all three types, one with a low battery.

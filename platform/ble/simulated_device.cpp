@@ -110,8 +110,8 @@ QList<SimDeviceSpec> SimDeviceSpec::listFromJson(const QByteArray& json, QString
   return out;
 }
 
-SimulatedDevice::SimulatedDevice(SimDeviceSpec spec, QByteArray signingKey, Scheduler& scheduler)
-    : spec_(std::move(spec)), key_(std::move(signingKey)), scheduler_(&scheduler) {
+SimulatedDevice::SimulatedDevice(SimDeviceSpec description, QByteArray signingKey, Scheduler& scheduler)
+    : spec_(std::move(description)), key_(std::move(signingKey)), scheduler_(&scheduler) {
   if (spec_.fault.kind == SimFault::badSignatureSilent) key_ = QByteArray(key_).append("-other");
 }
 

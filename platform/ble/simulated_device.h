@@ -65,9 +65,9 @@ class SimulatedDevice {
     int packets = 0;
   };
 
-  SimulatedDevice(SimDeviceSpec spec, QByteArray signingKey, Scheduler& scheduler);
+  SimulatedDevice(SimDeviceSpec description, QByteArray signingKey, Scheduler& scheduler);
 
-  const SimDeviceSpec& spec() const { return spec_; }
+  const SimDeviceSpec& description() const { return spec_; }
   BleAdvertisement advertisement() const;
   // Battery and version as advertised from now on.
   void setBattery(int battery) { spec_.battery = battery; }

@@ -80,8 +80,8 @@ class BleFixture : public ::testing::Test {
   }
 
   // Registers both services over a simulated central with these devices.
-  void start(QList<SimDeviceSpec> specs, SimulatedCentral::Options options = {}) {
-    auto c = std::make_shared<SimulatedCentral>(specs, kTestKey, *vs, options);
+  void start(QList<SimDeviceSpec> descriptions, SimulatedCentral::Options options = {}) {
+    auto c = std::make_shared<SimulatedCentral>(descriptions, kTestKey, *vs, options);
     central = c.get();
     ble = &BlePlusService::registerService(std::make_shared<BlePlusService>(c));
     auto devicesService = std::make_shared<BleDeviceService>();

@@ -31,14 +31,14 @@ class Central : public BleFixture {
   }
 
   static QList<SimDeviceSpec> labels(int n, int battery = 77) {
-    QList<SimDeviceSpec> specs;
+    QList<SimDeviceSpec> descriptions;
     for (int i = 0; i < n; ++i) {
       SimDeviceSpec s = simDevice(QStringLiteral("RD_026_%1").arg(i), kBase + i);
       s.battery = battery;
       s.appearAfterMs = 500 + 300 * i;
-      specs << s;
+      descriptions << s;
     }
-    return specs;
+    return descriptions;
   }
 };
 
@@ -208,9 +208,9 @@ TEST_F(Central, BatteryRefreshShowsSnackbarsForFiveDevicesOrLess) {
 }
 
 TEST_F(Central, BatteryRefreshTakesDevicesTheRunningScanListedAndReportsSilentOnes) {
-  QList<SimDeviceSpec> specs = labels(3, 64);
-  specs[2].fault = *SimFault::parse("no-advertise");
-  start(specs);
+  QList<SimDeviceSpec> descriptions = labels(3, 64);
+  descriptions[2].fault = *SimFault::parse("no-advertise");
+  start(descriptions);
   const auto devices = bind(3);
   ASSERT_TRUE(runVoid(ble->startScan()));
   vs->advance(5000);  // the scan already lists devices 0 and 1

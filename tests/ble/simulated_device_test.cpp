@@ -19,15 +19,15 @@ TEST(SimDeviceSpec, ReadsTheDescriptionFormat) {
     {"name": "RD_026_2", "address": "A4C138F0112C"}
   ])";
   QString error;
-  const QList<SimDeviceSpec> specs = SimDeviceSpec::listFromJson(json, &error);
-  ASSERT_EQ(specs.size(), 2) << error.toStdString();
-  EXPECT_EQ(specs[0].address, 0xA4C138F0112BULL);
-  EXPECT_EQ(specs[0].battery, 12);
-  EXPECT_EQ(specs[0].appearAfterMs, 1500);
-  EXPECT_EQ(specs[0].fault.kind, SimFault::silentAfterPacket);
-  EXPECT_EQ(specs[0].fault.arg, 3);
-  EXPECT_EQ(specs[1].fault.kind, SimFault::none);
-  EXPECT_EQ(specs[1].mtu, 185);
+  const QList<SimDeviceSpec> descriptions = SimDeviceSpec::listFromJson(json, &error);
+  ASSERT_EQ(descriptions.size(), 2) << error.toStdString();
+  EXPECT_EQ(descriptions[0].address, 0xA4C138F0112BULL);
+  EXPECT_EQ(descriptions[0].battery, 12);
+  EXPECT_EQ(descriptions[0].appearAfterMs, 1500);
+  EXPECT_EQ(descriptions[0].fault.kind, SimFault::silentAfterPacket);
+  EXPECT_EQ(descriptions[0].fault.arg, 3);
+  EXPECT_EQ(descriptions[1].fault.kind, SimFault::none);
+  EXPECT_EQ(descriptions[1].mtu, 185);
 }
 
 TEST(SimDeviceSpec, RefusesBadDescriptions) {
@@ -48,12 +48,12 @@ TEST(SimDeviceSpec, RefusesBadDescriptions) {
 
 TEST(SimulatedDevice, SpeaksTheDeviceSideAndRebuildsTheBitmap) {
   VirtualScheduler vs;
-  SimDeviceSpec spec;
-  spec.name = "RD_026_1";
-  spec.address = 1;
-  spec.battery = 90;
-  spec.version = 2;
-  SimulatedDevice dev(spec, kKey, vs);
+  SimDeviceSpec description;
+  description.name = "RD_026_1";
+  description.address = 1;
+  description.battery = 90;
+  description.version = 2;
+  SimulatedDevice dev(description, kKey, vs);
   EXPECT_EQ(dev.advertisement().manufacturerSpecificData.first().id, 0x5A02);
   QList<QByteArray> replies;
   dev.setReplySink([&](const QByteArray& r) { replies << r.toHex(); });

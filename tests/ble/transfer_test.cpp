@@ -89,9 +89,9 @@ class TransferFaults : public Transfer, public ::testing::WithParamInterface<Fau
 
 TEST_P(TransferFaults, EndsAsExpectedAndAlwaysEnds) {
   const FaultCase c = GetParam();
-  SimDeviceSpec spec = simDevice("RD_026_T", kAddr, c.fault);
-  spec.mtu = c.mtu;
-  start({spec});
+  SimDeviceSpec description = simDevice("RD_026_T", kAddr, c.fault);
+  description.mtu = c.mtu;
+  start({description});
   const Outcome o = push(ImageBinUtil::bytesCompress(kBitmap));
   ASSERT_TRUE(o.result.has_value()) << "the transfer never ended";
   EXPECT_EQ(*o.result, c.result);
@@ -169,9 +169,9 @@ TEST_F(Transfer, AReplyIsMatchedByItsBeginning) {
 TEST_F(Transfer, RepliesMustComeWithinTenSecondsOfTheWriteBeginning) {
   for (const auto& [delay, expected] : {std::pair{9999, true}, std::pair{10001, false}}) {
     Registry::instance().clear();
-    SimDeviceSpec spec = simDevice("RD_026_T", kAddr + delay);
-    spec.replyDelayMs = delay;
-    start({spec}, SimulatedCentral::Options{.writeLatencyMs = 0});
+    SimDeviceSpec description = simDevice("RD_026_T", kAddr + delay);
+    description.replyDelayMs = delay;
+    start({description}, SimulatedCentral::Options{.writeLatencyMs = 0});
     device = std::make_unique<BleDevice>(storedDevice("RD_026_T", kAddr + delay));
     ASSERT_EQ(run(ble->scanDevice(*device)), true);
     ASSERT_EQ(run(device->connect()), true);
@@ -202,9 +202,9 @@ TEST_F(Transfer, AMalformedContainerFailsBeforeAnyWrite) {
 }
 
 TEST_F(Transfer, AdapterTurningOffEndsTheTransferAndClearsScanning) {
-  SimDeviceSpec spec = simDevice("RD_026_T", kAddr, "adapter-off-at:1300");
-  spec.replyDelayMs = 100;
-  start({spec});
+  SimDeviceSpec description = simDevice("RD_026_T", kAddr, "adapter-off-at:1300");
+  description.replyDelayMs = 100;
+  start({description});
   const Outcome o = push(ImageBinUtil::bytesCompress(kBitmap));
   EXPECT_EQ(o.result, false);
   EXPECT_LT(o.progress.size(), 5);

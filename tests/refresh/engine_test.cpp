@@ -103,7 +103,7 @@ void deleteLog(SimRun& run, const QString& deviceId) {
 
 // The simulated device behaves from now on.
 void heal(SimRun& run, quint64 address) {
-  const_cast<SimDeviceSpec&>(run.central().device(address)->spec()).fault = SimFault{};
+  const_cast<SimDeviceSpec&>(run.central().device(address)->description()).fault = SimFault{};
 }
 
 std::shared_ptr<Info> record() {

@@ -1,5 +1,5 @@
 // Pushes one picture to one simulated device through the real link code, in virtual time.
-//   sim_push --type RA_074|RD_026|RE_040 [--side a|b|ab] [--fault SPEC] IN.png REBUILT.png
+//   sim_push --type RA_074|RD_026|RE_040 [--side a|b|ab] [--fault FAULT] IN.png REBUILT.png
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   p.addHelpOption();
   p.addOption({"type", "RA_074, RD_026 or RE_040.", "type"});
   p.addOption({"side", "a, b or ab (default a).", "side", "a"});
-  p.addOption({"fault", "A simulated fault, e.g. silent-after-packet:3.", "spec", "none"});
+  p.addOption({"fault", "A simulated fault, e.g. silent-after-packet:3.", "description", "none"});
   p.addPositionalArgument("IN.png", "The picture at the panel's design size.");
   p.addPositionalArgument("REBUILT.png", "Where the rebuilt picture goes.");
   p.process(app);
@@ -82,15 +82,15 @@ int main(int argc, char** argv) {
 
   auto vs = std::make_shared<VirtualScheduler>();
   Scheduler::setInstance(vs);
-  SimDeviceSpec spec;
-  spec.name = type->namePrefixes().section(',', 0, 0) + "_SIM";
-  spec.address = kAddress;
-  spec.fault = *fault;
-  auto central = std::make_shared<SimulatedCentral>(QList<SimDeviceSpec>{spec}, key, *vs);
+  SimDeviceSpec description;
+  description.name = type->namePrefixes().section(',', 0, 0) + "_SIM";
+  description.address = kAddress;
+  description.fault = *fault;
+  auto central = std::make_shared<SimulatedCentral>(QList<SimDeviceSpec>{description}, key, *vs);
   BlePlusService& ble = BlePlusService::registerService(std::make_shared<BlePlusService>(central));
 
   BleAdvertisement ad;
-  ad.name = spec.name;
+  ad.name = description.name;
   BleDevice device(ad, 0, QString(), BlePeripheral::fromAddress(kAddress), std::nullopt, 0);
   RefreshLog entry;
   entry.side = Side::fromName(sideName);

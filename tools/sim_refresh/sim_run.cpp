@@ -101,9 +101,9 @@ SimRun::SimRun(QList<SimDeviceSpec> devices, const QString& dbFolder, SimulatedC
   // Every simulated device is bound, as a stored record of an earlier scan (no live handle yet).
   const qint64 now = scheduler_->nowMs();
   QList<BleDevicePtr> boundDevices;
-  for (const SimDeviceSpec& spec : devices) {
-    const SimulatedDevice* sim = central_->device(spec.address);
-    BleDevice d(sim->advertisement(), now, QString(), BlePeripheral::fromAddress(spec.address), spec.rssi, now);
+  for (const SimDeviceSpec& description : devices) {
+    const SimulatedDevice* sim = central_->device(description.address);
+    BleDevice d(sim->advertisement(), now, QString(), BlePeripheral::fromAddress(description.address), description.rssi, now);
     boundDevices.append(makeObservable(std::move(d)));
   }
   bound->bleDevices.assign(boundDevices);
@@ -151,10 +151,10 @@ QList<RefreshContentPtr> SimRun::entries(const Template& templ, const Info* reco
   std::stable_sort(out.begin(), out.end(), [this](const RefreshContentPtr& a, const RefreshContentPtr& b) {
     auto pos = [this](const RefreshContentPtr& e) {
       const quint64 address = e->bleDevice->value().peripheral.address();
-      const auto& specs = specs_;
-      for (int i = 0; i < specs.size(); ++i)
-        if (specs[i].address == address) return i;
-      return int(specs.size());
+      const auto& descriptions = specs_;
+      for (int i = 0; i < descriptions.size(); ++i)
+        if (descriptions[i].address == address) return i;
+      return int(descriptions.size());
     };
     return pos(a) < pos(b);
   });

@@ -21,8 +21,8 @@ QList<SimDeviceSpec> simulatedDevices() {
   } else if (f.size() > kMaxDescriptionBytes) {
     error = QStringLiteral("file too large");
   } else {
-    const QList<SimDeviceSpec> specs = SimDeviceSpec::listFromJson(f.readAll(), &error);
-    if (error.isEmpty()) return specs;
+    const QList<SimDeviceSpec> descriptions = SimDeviceSpec::listFromJson(f.readAll(), &error);
+    if (error.isEmpty()) return descriptions;
   }
   log::error("NORVANE_SIM_DEVICES: " + path, error, "using the built-in devices");
   return SimulatedCentral::builtinDevices();
