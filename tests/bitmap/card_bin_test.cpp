@@ -7,24 +7,10 @@
 #include "enums/device_type.h"
 #include "utils/bitmap_encoder.h"
 
+#include "card_bin_run.h"
+
 namespace {
 
-struct ToolRun {
-  int code;
-  QString err;
-};
-
-ToolRun cardBin(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(CARD_BIN_PATH), args);
-  if (!p.waitForFinished(30000)) return {-1, "did not finish"};
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 

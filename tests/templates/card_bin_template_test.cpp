@@ -6,6 +6,8 @@
 #include "services/worker_pool.h"
 #include "template_fixture.h"
 
+#include "../bitmap/card_bin_run.h"
+
 namespace {
 
 // JSON text of a map form; reals always carry a decimal point.
@@ -35,22 +37,6 @@ QString jsonOf(const Value& v) {
   return "null";
 }
 
-struct ToolRun {
-  int code;
-  QString err;
-};
-
-ToolRun cardBin(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(CARD_BIN_PATH), args);
-  if (!p.waitForFinished(60000)) return {-1, "did not finish"};
-  return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 using CardBinTemplate = TemplateFixture;
 

@@ -26,15 +26,6 @@ int usage() {
   return 2;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-    std::fprintf(stderr, "card_bin: cannot write %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -48,6 +48,8 @@ TemplatePtr loadTemplate(const TemplateJob& job) {
   return Template::fromJson(v.toMap());
 }
 
+}  // namespace
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
@@ -56,8 +58,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 int runTemplateJob(const TemplateJob& job) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

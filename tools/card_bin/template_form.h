@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -20,3 +21,6 @@ struct TemplateJob {
 
 // 0 on success, 1 on a failure (reported on stderr).
 int runTemplateJob(const TemplateJob& job);
+
+// Writes the whole file or reports why not on stderr.
+bool writeFile(const QString& path, const QByteArray& bytes);
