@@ -10,6 +10,11 @@ void TextSpan::appendTo(std::string& out) const {
     for (const TextSpan& child : *children_) child.appendTo(out);
 }
 
+const std::optional<CellStyle>& TextSpan::style() const {
+  static const std::optional<CellStyle> none;
+  return style_ ? *style_ : none;
+}
+
 std::string TextSpan::toString() const {
   std::string out;
   appendTo(out);
@@ -18,7 +23,7 @@ std::string TextSpan::toString() const {
 
 std::size_t TextSpan::hash() const {
   std::size_t h = text_ ? std::hash<std::string>()(*text_) : 0x51;
-  h = h * 31 + (style_ ? style_->hash() : 0x77);
+  h = h * 31 + (style() ? style()->hash() : 0x77);
   std::size_t children = 17;
   if (children_)
     for (const TextSpan& c : *children_) children = children * 31 + c.hash();

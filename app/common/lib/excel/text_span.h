@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,23 +16,29 @@ class TextSpan {
   TextSpan() = default;
   explicit TextSpan(std::optional<std::string> text, std::optional<CellStyle> style = std::nullopt,
                     std::optional<std::vector<TextSpan>> children = std::nullopt)
-      : text_(std::move(text)), style_(std::move(style)), children_(std::move(children)) {}
+      : text_(std::move(text)),
+        style_(style ? std::make_shared<const std::optional<CellStyle>>(std::move(style)) : nullptr),
+        children_(std::move(children)) {}
 
   const std::optional<std::string>& text() const { return text_; }
-  const std::optional<CellStyle>& style() const { return style_; }
+  const std::optional<CellStyle>& style() const;
   const std::optional<std::vector<TextSpan>>& children() const { return children_; }
 
   // The plain text followed by every run's text.
   std::string toString() const;
 
-  bool operator==(const TextSpan& other) const = default;
+  bool operator==(const TextSpan& other) const {
+    return text_ == other.text_ && style() == other.style() && children_ == other.children_;
+  }
   std::size_t hash() const;
 
  private:
   void appendTo(std::string& out) const;
 
   std::optional<std::string> text_;
-  std::optional<CellStyle> style_;
+  // Held apart, shared by copies: few spans have a style, and a style is large next to a text
+  // (a workbook holds a span per shared string).
+  std::shared_ptr<const std::optional<CellStyle>> style_;
   std::optional<std::vector<TextSpan>> children_;
 };
 
