@@ -1,5 +1,6 @@
 #include "excel/num_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -215,10 +216,11 @@ bool formatCodeLooksLikeDateTime(std::string_view code) {
 
 CellValue readNumeric(std::string_view s) {
   auto fail = [&]() -> CellValue { throwInvalidFormat("Invalid number: \"" + std::string(s) + "\""); };
-  const std::size_t e = s.find_first_of("Ee");
+  // One pass: find_first_of searches its set once per character.
+  const bool exponent = std::any_of(s.begin(), s.end(), [](char c) { return c == 'e' || c == 'E'; });
   const std::size_t point = s.find('.');
   std::string_view integral = s;
-  if (e != std::string_view::npos || point != std::string_view::npos) {
+  if (exponent || point != std::string_view::npos) {
     const std::size_t from = point == std::string_view::npos ? 0 : point + 1;
     for (std::size_t i = from; i < s.size(); ++i) {
       if (s[i] != '0') {
