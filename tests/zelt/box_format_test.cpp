@@ -253,6 +253,21 @@ TEST_F(BoxTest, DeeplyNestedValuesAreRefused) {
   body += hex("00");
   write(makeFrame(body));
   EXPECT_THROW(open(), BoxError);
+
+  // What the reader refuses is refused when written, or the box could never be opened again.
+  auto nested = [](int lists) {
+    Value v = 1;
+    for (int i = 0; i < lists; ++i) v = i % 2 ? Value(ValueList{v}) : Value(ValueMap{{"k", v}});
+    return v;
+  };
+  QFile::remove(file("testbox.zelt"));
+  auto& box = open();
+  box.put("deepest", nested(256));
+  EXPECT_THROW(box.put("deeper", nested(257)), BoxError);
+  EXPECT_FALSE(box.contains("deeper"));
+  auto& again = reopen();
+  EXPECT_EQ(again.keys(), QList<BoxKey>{"deepest"});
+  EXPECT_EQ(again.get("deepest"), nested(256));
 }
 
 TEST_F(BoxTest, LongestKeyRoundTripsAndLongerOnesAndBadTextAreRefused) {

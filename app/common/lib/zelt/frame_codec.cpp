@@ -29,7 +29,8 @@ enum TypeId : quint8 {
   tMap = 11,
 };
 
-// Deeper nesting than this is refused on read: a hostile file must not exhaust the stack.
+// Deeper nesting than this is refused on read (a hostile file must not exhaust the stack), and so
+// also on write.
 constexpr int kMaxDepth = 256;
 // Map keys up to this many bytes, and other texts up to kCachedValueBytes, go through the cache.
 constexpr qsizetype kCachedKeyBytes = 32;
@@ -341,7 +342,8 @@ void FrameWriter::text(const QString& s, bool withCount) {
   raw(utf8.constData(), utf8.size());
 }
 
-void FrameWriter::value(const Value& v) {
+void FrameWriter::value(const Value& v, int depth) {
+  if (depth > kMaxDepth) throw BoxError("Value nested too deeply.");
   switch (v.kind()) {
   case ValueKind::null: u8(tNull); return;
   case ValueKind::integer: u8(tInt); f64(double(v.toInt())); return;
@@ -366,7 +368,7 @@ void FrameWriter::value(const Value& v) {
       case tFloatList: f64(e.toFloat()); break;
       case tBoolList: u8(e.toBool() ? 1 : 0); break;
       case tTextList: text(e.toText(), true); break;
-      default: value(e);
+      default: value(e, depth + 1);
       }
     }
     return;
@@ -376,8 +378,8 @@ void FrameWriter::value(const Value& v) {
     u8(tMap);
     u32(quint32(m.size()));
     for (const auto& [k, e] : m) {
-      value(k);
-      value(e);
+      value(k, depth + 1);
+      value(e, depth + 1);
     }
     return;
   }
@@ -400,7 +402,7 @@ void FrameWriter::append(const BoxKey& key, const Value* v) {
       u8(quint8(utf8.size()));
       raw(utf8.constData(), utf8.size());
     }
-    if (v) value(*v);
+    if (v) value(*v, 0);
     const qsizetype length = m_len - start + 4;
     if (length > qsizetype(std::numeric_limits<quint32>::max())) throw BoxError("Frame too large.");
     qToLittleEndian(quint32(length), m_buf.data() + start);

@@ -20,7 +20,8 @@ class FrameWriter {
 public:
   FrameWriter();
   // Appends one frame; value == nullptr makes a deletion frame. Throws BoxError (and appends
-  // nothing) for a text key over 255 UTF-8 bytes or a text that is not valid Unicode.
+  // nothing) for a text key over 255 UTF-8 bytes, a text that is not valid Unicode or a value nested
+  // deeper than the reader accepts.
   void append(const BoxKey& key, const Value* value);
   const char* data() const { return m_buf.constData(); }
   qsizetype size() const { return m_len; }
@@ -33,7 +34,7 @@ private:
   void f64(double v);
   void raw(const char* p, qsizetype n);
   void text(const QString& s, bool withCount);
-  void value(const Value& v);
+  void value(const Value& v, int depth);
 
   QByteArray m_buf;
   qsizetype m_len = 0;
