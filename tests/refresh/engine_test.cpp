@@ -240,6 +240,22 @@ std::vector<Scenario> scenarios() {
                     run.ble().stopScan();  // the list stays; a later scan finds the device in it
                     run.bound().bleDevices[0]->update([](BleDevice& d) { d.advertisement.manufacturerSpecificData.clear(); });
                   }});
+  rows.push_back({"devices already discovered: every log appears scanning first",
+                  // Their scans answer at once; still no scan step goes on before the batch call returns.
+                  {label(A), label(B)},
+                  {{kHealthy, S::transferSuccess, 0, true, {{S::connecting, {0}}}},
+                   {kHealthy, S::transferSuccess, 0, true, {{S::connecting, {3000}}}}},
+                  {idOf(A) + " 刷新成功", idOf(B) + " 刷新成功"},
+                  {},
+                  [](SimRun& run) {
+                    run.ble().startScan();
+                    run.run([&] { return run.ble().devices.size() == 2; }, 5000);
+                    run.ble().stopScan();
+                  },
+                  [](SimRun& run, const QList<RefreshContentPtr>&) {
+                    ASSERT_GE(run.changes().size(), 2);
+                    EXPECT_EQ(names({run.changes()[0].status, run.changes()[1].status}), "scanning scanning");
+                  }});
   rows.push_back({"log deleted while its attempt finishes",
                   {label(A), label(B)},
                   {{kHealthy, std::nullopt, 0, true, {}}, {kHealthy, S::transferSuccess, 0, true, {}}},

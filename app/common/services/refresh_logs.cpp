@@ -114,7 +114,10 @@ QCoro::Task<> RefreshLogsService::scanStep(RefreshContentPtr entry, RefreshLogPt
   log::smInfo(QStringLiteral("开始扫描设备: ") + id);
   bool found = false;
   try {
-    found = co_await BlePlusService::to().scanDevice(linkOf(device));
+    QCoro::Task<bool> scan = BlePlusService::to().scanDevice(linkOf(device));
+    // A scan that answers at once goes on, like any other, only after the batch call has returned.
+    co_await scheduler_.delay(0);
+    found = co_await std::move(scan);
   } catch (const std::exception& e) {
     log::smError(QStringLiteral("扫描设备失败: ") + id, e);
   }
