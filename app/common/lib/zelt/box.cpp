@@ -177,12 +177,13 @@ qint64 Box::load(const QByteArray& bytes) {
     work(0, 0, n);
   } else {
     std::vector<std::thread> pool;
+    pool.reserve(threads);  // no reallocation once threads run
     for (unsigned t = 0; t < threads; ++t) {
       const size_t from = n * t / threads, to = n * (t + 1) / threads;
       try {
         pool.emplace_back(work, t, from, to);
-      } catch (const std::system_error&) {
-        work(t, from, to);  // no thread to be had: this chunk here
+      } catch (...) {
+        work(t, from, to);  // no thread to be had: this chunk here, and the started ones are still joined
       }
     }
     for (std::thread& th : pool) th.join();
