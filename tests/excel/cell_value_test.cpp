@@ -106,7 +106,7 @@ TEST(StoredNumberRead, RefusesWhatIsNoNumber) {
   for (const char* bad : {"", "abc", "1,5", "9223372036854775808", "1e", "--1", "2024-01-01", " 1"}) {
     EXPECT_THROW(NumFormat::standardInt().read(bad), ExcelError) << bad;
   }
-  for (const char* bad : {"", "x", "1e999999", "2024-01-01"}) {
+  for (const char* bad : {"", "x", "1e999999", "2024-01-01", "-1e305"}) {
     EXPECT_THROW(NumFormat::standardDate().read(bad), ExcelError) << bad;
   }
 }

@@ -223,6 +223,11 @@ TEST(Cells, MergedRangesKeepTheirTopLeftCell) {
   EXPECT_EQ(sheet.maxColumns(), 4);
   EXPECT_EQ(sheet.mergedCells().items(), (std::vector<std::string>{"A1:B2", "B2:C3", "D1:C1"}));
   EXPECT_EQ(sheet.spans().size(), 3u);
+  // Corners at the ends of the number range cover nothing.
+  const Package far("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
+                    "<mergeCells><mergeCell ref=\"A-9223372036854775808:B-9223372036854775808\"/>"
+                    "<mergeCell ref=\"A9223372036854775807:B9223372036854775807\"/></mergeCells>");
+  EXPECT_EQ(firstSheet(far), (std::vector<CellLine>{{0, 0, "int", "1"}, {0, 1, "int", "2"}}));
 }
 
 TEST(Cells, WhitespaceOnlyTextIsKept) {

@@ -240,7 +240,11 @@ CellValue readDateTime(std::string_view s, DateSystem dates) {
   if (s == "0") return TimeCellValue{0, 0, 0, 0, 0};
   auto n = detail::parseDouble(s);
   if (!n || !std::isfinite(*n)) throwInvalidFormat("Invalid number: \"" + std::string(s) + "\"");
-  if (*n < 1) return TimeCellValue::fromFractionOfDay(*n);
+  if (*n < 1) {
+    // A fraction so far below zero that its milliseconds overflow has no time of day.
+    if (!std::isfinite(*n * static_cast<double>(kMsPerDay))) throwInvalidFormat("Date out of range: \"" + std::string(s) + "\"");
+    return TimeCellValue::fromFractionOfDay(*n);
+  }
   const std::int64_t epochMs = (dates == DateSystem::Date1904 ? kEpoch1904Days : kEpoch1900Days) * kMsPerDay;
   const double offset = std::round(*n * static_cast<double>(kMsPerDay));
   if (offset > static_cast<double>(kMaxMs - epochMs)) throwInvalidFormat("Date out of range: \"" + std::string(s) + "\"");

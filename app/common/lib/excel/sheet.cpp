@@ -66,7 +66,8 @@ CellCoords cellCoordsFromCellId(std::string_view reference) {
   const std::string_view rest = letters.size() <= reference.size() ? reference.substr(letters.size()) : std::string_view();
   const auto row = detail::parseInt64(rest);
   if (!row) throwInvalidFormat("Invalid cell reference: \"" + std::string(reference) + "\"");
-  return {*row - 1, lettersToNumeric(letters) - 1};
+  // The lowest number has no index below it; such a row is out of range either way.
+  return {*row == std::numeric_limits<std::int64_t>::min() ? *row : *row - 1, lettersToNumeric(letters) - 1};
 }
 
 CellIndex CellIndex::indexByString(std::string_view reference) {
@@ -105,7 +106,10 @@ const CellStyle* StyleStore::withFormat(const CellStyle* style, const NumFormat&
 }
 
 std::size_t Sheet::SpanHash::operator()(const Span& s) const {
-  return std::hash<std::int64_t>()(s.rowSpanStart * 1000003 + s.columnSpanStart * 10007 + s.rowSpanEnd * 101 + s.columnSpanEnd);
+  // Unsigned, so that far-away corners wrap instead of overflowing.
+  const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+  return std::hash<std::uint64_t>()(u(s.rowSpanStart) * 1000003 + u(s.columnSpanStart) * 10007 + u(s.rowSpanEnd) * 101 +
+                                    u(s.columnSpanEnd));
 }
 
 Sheet::Sheet(std::string name, std::shared_ptr<StyleStore> styles)
