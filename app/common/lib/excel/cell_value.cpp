@@ -58,6 +58,19 @@ void appendYear(std::string& out, int year) {
 
 void hashCombine(std::size_t& seed, std::size_t v) { seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
 
+// Splits microseconds into a day (0 <= us < one day) into the clock fields of `T`.
+template <typename T>
+void setTimeOfDay(T& t, std::int64_t us) {
+  t.hour = static_cast<int>(us / 3'600'000'000LL);
+  us %= 3'600'000'000LL;
+  t.minute = static_cast<int>(us / 60'000'000LL);
+  us %= 60'000'000LL;
+  t.second = static_cast<int>(us / 1'000'000LL);
+  us %= 1'000'000LL;
+  t.millisecond = static_cast<int>(us / 1000);
+  t.microsecond = static_cast<int>(us % 1000);
+}
+
 }  // namespace
 
 std::string doubleToString(double v) {
@@ -141,17 +154,9 @@ UtcTime DateCellValue::asDateTimeUtc() const {
 DateTimeCellValue DateTimeCellValue::fromDateTime(UtcTime t) {
   const std::int64_t us = t.time_since_epoch().count();
   const std::int64_t days = floorDiv(us, kUsPerDay);
-  std::int64_t rest = us - days * kUsPerDay;
   DateTimeCellValue d{};
   civilFromDays(days, d.year, d.month, d.day);
-  d.hour = static_cast<int>(rest / 3'600'000'000LL);
-  rest %= 3'600'000'000LL;
-  d.minute = static_cast<int>(rest / 60'000'000LL);
-  rest %= 60'000'000LL;
-  d.second = static_cast<int>(rest / 1'000'000LL);
-  rest %= 1'000'000LL;
-  d.millisecond = static_cast<int>(rest / 1000);
-  d.microsecond = static_cast<int>(rest % 1000);
+  setTimeOfDay(d, us - days * kUsPerDay);
   return d;
 }
 
@@ -172,14 +177,7 @@ TimeCellValue TimeCellValue::fromDuration(microseconds d) {
   std::int64_t rest = d.count() % kUsPerDay;
   if (rest < 0) rest += kUsPerDay;
   TimeCellValue t{};
-  t.hour = static_cast<int>(rest / 3'600'000'000LL);
-  rest %= 3'600'000'000LL;
-  t.minute = static_cast<int>(rest / 60'000'000LL);
-  rest %= 60'000'000LL;
-  t.second = static_cast<int>(rest / 1'000'000LL);
-  rest %= 1'000'000LL;
-  t.millisecond = static_cast<int>(rest / 1000);
-  t.microsecond = static_cast<int>(rest % 1000);
+  setTimeOfDay(t, rest);
   return t;
 }
 
