@@ -5,6 +5,7 @@
 
 #include "app_pages.h"
 #include "reactive/registry.h"
+#include "register_pages.h"
 #include "services/ble_central_factory.h"
 #include "services/ble_device_service.h"
 #include "services/ble_plus_service.h"
@@ -56,7 +57,8 @@ QCoro::Task<> Global::init(Options options) {
   co_await windowsConfig();
 
   // 5. AppPages (row 1), registered at once.
-  Registry::instance().put(std::make_shared<AppPages>());
+  // Every area's pages join the route table before the shell builds its stacks.
+  registerPages(Registry::instance().put(std::make_shared<AppPages>()));
   done(QStringLiteral("AppPages"));
 
   // 6. The six boxes, before any service is made.

@@ -22,6 +22,6 @@ add_library(nv_shell STATIC
   ${nv_home}/update_check.cpp ${nv_home}/update_check.h
 )
 target_include_directories(nv_shell PUBLIC ${nv_home})
-target_link_libraries(nv_shell PUBLIC nv_core nv_ble nv_assets nv_desktop nv_instance nv_win nv_reactive nv_time
+target_link_libraries(nv_shell PUBLIC nv_widgets nv_core nv_ble nv_assets nv_desktop nv_instance nv_win nv_reactive nv_time
   Qt6::Widgets Qt6::Network QCoro6::Core PRIVATE PkgConfig::RLOTTIE)
 set_property(GLOBAL APPEND PROPERTY NORVANE_APP_LIBS nv_shell)

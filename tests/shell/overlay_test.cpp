@@ -124,6 +124,24 @@ TEST_F(OverlayTest, DismissClosesAnythingAndIsHarmlessWhenNothingShows) {
   EXPECT_TRUE(scheduler_->idle());  // no timer left behind
 }
 
+// The end of a flow: the ring goes, a result message shown before it stays its whole time.
+TEST_F(OverlayTest, DismissBusyClosesOnlyTheRing) {
+  overlay_->show("删除中...");
+  overlay_->dismissBusy();
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+  overlay_->show("删除中...");
+  overlay_->showError("删除失败");
+  overlay_->dismissBusy();
+  EXPECT_EQ(overlay_->mode(), Mode::error);
+  scheduler_->advance(1999);
+  EXPECT_EQ(overlay_->mode(), Mode::error);
+  scheduler_->advance(1);
+  EXPECT_EQ(overlay_->mode(), Mode::none);
+  overlay_->toast("t");
+  overlay_->dismissBusy();
+  EXPECT_EQ(overlay_->mode(), Mode::toast);
+}
+
 // A dialog is a window above the main window: the overlay shows over it while it is open, and comes
 // back to the main window when it closes, even when the dialog is deleted at once.
 TEST_F(OverlayTest, OverlayShowsAboveAnOpenDialogAndSurvivesIt) {

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "home_page.h"
@@ -102,6 +103,36 @@ TEST_F(RoutesTest, PushGoesIntoTheSelectedTabsStackAndCarriesItsArgument) {
   EXPECT_FALSE(Registry::instance().has<DeviceInfoLogic>());
   EXPECT_FALSE(pages.pop());  // the tab's first page stays
   EXPECT_EQ(shown(tpl), "template list");
+}
+
+// A page that reads its argument with argumentAs: a wrong or missing one shows the 404 page.
+TEST_F(RoutesTest, AWrongArgumentShowsTheNotFoundPage) {
+  AppPages& pages = AppPages::to();
+  pages.setChild("/device/search", [] { return labelled(QString::number(AppPages::to().argumentAs<int>())); });
+  pages.currentIndex.set(1);
+  for (std::any arg : {std::any(std::string("x")), std::any()}) {
+    pages.push("/device/search", arg);
+    EXPECT_NE(pages.navigator(1)->top()->findChild<QLabel*>("notFound"), nullptr);
+    pages.pop();
+  }
+  pages.push("/device/search", 7);
+  EXPECT_EQ(shown(pages.navigator(1)), "7");
+}
+
+// A page closing itself from its own handler goes after the handler returned, from its own stack
+// even when another tab is selected.
+TEST_F(RoutesTest, PopLaterRemovesThePageFromItsOwnStackAfterTheHandler) {
+  AppPages& pages = AppPages::to();
+  pages.currentIndex.set(1);
+  pages.push("/device/info");
+  QWidget* page = pages.navigator(1)->top();
+  EXPECT_EQ(TabNavigator::holding(page), pages.navigator(1));
+  pages.currentIndex.set(4);
+  TabNavigator::popLater(page);
+  EXPECT_EQ(pages.navigator(1)->depth(), 2);  // still there inside the handler
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages.navigator(1)->depth(), 1);
+  EXPECT_EQ(pages.navigator(4)->depth(), 1);
 }
 
 TEST_F(RoutesTest, SwitchingTabsKeepsEachStack) {

@@ -47,3 +47,4 @@ void Loading::showError(const QString& t) { call([&](LoadingOverlay& o) { o.show
 void Loading::showInfo(const QString& t) { call([&](LoadingOverlay& o) { o.showInfo(t); }); }
 void Loading::toast(const QString& t) { call([&](LoadingOverlay& o) { o.toast(t); }); }
 void Loading::dismiss() { call([](LoadingOverlay& o) { o.dismiss(); }); }
+void Loading::dismissBusy() { call([](LoadingOverlay& o) { o.dismissBusy(); }); }

@@ -34,6 +34,8 @@ class LoadingOverlay {
   virtual void toast(const QString& text) = 0;
   // Sets user interaction on again and closes whatever shows; nothing showing: nothing happens.
   virtual void dismiss() = 0;
+  // Closes the busy ring only: a success, error or info message or a toast stays for its time.
+  virtual void dismissBusy() = 0;
 };
 
 // The facade every page and service calls. Without an installed overlay the calls do nothing.
@@ -51,4 +53,6 @@ class Loading {
   static void showInfo(const QString& text);
   static void toast(const QString& text);
   static void dismiss();
+  // The end of every flow: the busy ring goes, the flow's result message stays for its display time.
+  static void dismissBusy();
 };

@@ -23,3 +23,8 @@ void RecordingLoading::dismiss() {
   timer_.cancel();
   current_.reset();
 }
+
+void RecordingLoading::dismissBusy() {
+  calls_.append({Op::dismissBusy, {}});
+  if (current_ && current_->op == Op::show) current_.reset();
+}

@@ -11,7 +11,7 @@
 // showing, closing timed messages after the style's display time on the scheduler.
 class RecordingLoading : public LoadingOverlay {
  public:
-  enum class Op { applyStyle, show, success, error, info, toast, dismiss };
+  enum class Op { applyStyle, show, success, error, info, toast, dismiss, dismissBusy };
   struct Call {
     Op op;
     QString text;
@@ -27,6 +27,7 @@ class RecordingLoading : public LoadingOverlay {
   void showInfo(const QString& text) override;
   void toast(const QString& text) override;
   void dismiss() override;
+  void dismissBusy() override;
 
   const QList<Call>& calls() const { return calls_; }
   // What shows now (op show, success, error, info or toast), if anything.

@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "reactive/observable.h"
@@ -96,6 +97,13 @@ class AppPages {
   // The arguments of the last route resolved, which the page logic reads as it starts.
   const std::any& arguments() const { return arguments_; }
   void setArguments(std::any a) { arguments_ = std::move(a); }
+  // The argument as the page expects it. A missing one or one of another type throws, which the
+  // navigator turns into the 404 page.
+  template <typename T>
+  const T& argumentAs() const {
+    if (const T* v = std::any_cast<T>(&arguments_)) return *v;
+    throw std::invalid_argument("route argument of the wrong type");
+  }
 
   // The tab stacks, made by the shell's pager; null until then.
   void setNavigator(int tab, TabNavigator* navigator);

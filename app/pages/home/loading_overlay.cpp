@@ -47,6 +47,10 @@ void OverlayWidget::dismiss() {
   close();
 }
 
+void OverlayWidget::dismissBusy() {
+  if (mode_ == Mode::busy) close();
+}
+
 void OverlayWidget::present(Mode mode, const QString& text) {
   mode_ = mode;
   text_ = text;

@@ -22,6 +22,7 @@ class OverlayWidget : public QWidget, public LoadingOverlay {
   void showInfo(const QString& text) override;
   void toast(const QString& text) override;
   void dismiss() override;
+  void dismissBusy() override;
 
   Mode mode() const { return mode_; }
   QString text() const { return text_; }

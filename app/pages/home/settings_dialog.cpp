@@ -17,6 +17,7 @@
 #include "shell_setup.h"
 #include "shell_style.h"
 #include "update_check.h"
+#include "widgets/accessible.h"
 
 QString bluetoothStateText(const BluetoothStatus& s) {
   switch (s.adapter) {
@@ -124,7 +125,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   title->setFont(tf);
   auto* close = new QToolButton;
   close->setObjectName("closeIcon");
-  close->setToolTip(QStringLiteral("关闭"));
+  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
   close->setAutoRaise(true);
   close->setIcon(shell::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
   close->setIconSize(QSize(22, 22));

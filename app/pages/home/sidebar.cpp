@@ -11,13 +11,14 @@
 #include "services/config_store.h"
 #include "settings_dialog.h"
 #include "shell_style.h"
+#include "widgets/accessible.h"
 
 RailDestination::RailDestination(int index, const QString& title, char16_t icon, char16_t selectedIcon, QWidget* parent)
     : QAbstractButton(parent), index_(index), icon_(icon), selectedIcon_(selectedIcon) {
   setText(title);
   setCursor(Qt::PointingHandCursor);
   setFixedSize(100, 64);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setObjectName(QStringLiteral("destination%1").arg(index));
 }
 
@@ -39,7 +40,7 @@ void RailDestination::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(indicator);
     p.drawRoundedRect(pill, 17, 17);
-  } else if (underMouse()) {
+  } else if (underMouse() || hasFocus()) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 14));
     p.drawRoundedRect(pill, 17, 17);
@@ -61,12 +62,12 @@ namespace {
 QToolButton* railButton(char16_t glyph, const QString& tip, const char* name) {
   auto* b = new QToolButton;
   b->setObjectName(name);
-  b->setToolTip(tip);
+  Accessible::nameByToolTip(b, tip);
   b->setAutoRaise(true);
   b->setIconSize(QSize(24, 24));
   b->setFixedSize(40, 40);
   b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::NoFocus);
+  b->setFocusPolicy(Qt::TabFocus);
   b->setProperty("glyph", int(glyph));
   return b;
 }

@@ -1,5 +1,8 @@
 #include "tab_navigator.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include "utils/log.h"
 
 TabNavigator::TabNavigator(int id, QWidget* parent) : QStackedWidget(parent), id_(id) {}
@@ -47,3 +50,18 @@ QStringList TabNavigator::routeNames() const {
 }
 
 QWidget* TabNavigator::top() const { return entries_.empty() ? nullptr : entries_.back().page; }
+
+TabNavigator* TabNavigator::holding(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (auto* nav = dynamic_cast<TabNavigator*>(w->parentWidget())) return nav;
+  return nullptr;
+}
+
+void TabNavigator::popLater(QWidget* page) {
+  TabNavigator* nav = holding(page);
+  if (!nav) return;
+  QPointer<QWidget> p = page;
+  QTimer::singleShot(0, nav, [nav, p] {
+    if (p && nav->top() == p) nav->pop();
+  });
+}

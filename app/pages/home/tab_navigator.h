@@ -22,6 +22,12 @@ class TabNavigator : public QStackedWidget {
   QStringList routeNames() const;
   QWidget* top() const;
 
+  // The navigator whose stack holds `w` (a page of it or a widget inside one); null when none.
+  static TabNavigator* holding(const QWidget* w);
+  // Removes `page` from the stack that holds it on the next turn, if it is still that stack's top
+  // then: a page may close itself from inside its own handlers.
+  static void popLater(QWidget* page);
+
  private:
   struct Entry {
     QString route;

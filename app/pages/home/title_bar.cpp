@@ -9,6 +9,7 @@
 #include "desktop/window_control.h"
 #include "reactive/registry.h"
 #include "shell_style.h"
+#include "widgets/accessible.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ WindowControl* control() { return Registry::instance().tryFind<WindowControl>();
 CaptionButton::CaptionButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
   setFixedSize(30, 30);
   setCursor(Qt::ArrowCursor);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void CaptionButton::setKind(Kind k) {
@@ -31,7 +32,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const bool dark = shell::theme().dark;
-  const bool hot = underMouse() || isDown();
+  const bool hot = underMouse() || isDown() || hasFocus();
   if (hot) {
     const QColor bg = kind_ == Kind::close ? QColor(0xE8, 0x11, 0x23) : (dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 22));
     p.setPen(Qt::NoPen);
@@ -68,8 +69,8 @@ WindowButtons::WindowButtons(QWidget* parent) : QWidget(parent) {
   minimize_ = new CaptionButton(CaptionButton::Kind::minimize);
   maximize_ = new CaptionButton(CaptionButton::Kind::maximize);
   close_ = new CaptionButton(CaptionButton::Kind::close);
-  minimize_->setToolTip(QStringLiteral("最小化"));
-  close_->setToolTip(QStringLiteral("关闭"));
+  Accessible::nameByToolTip(minimize_, QStringLiteral("最小化"));
+  Accessible::nameByToolTip(close_, QStringLiteral("关闭"));
   minimize_->setObjectName("minimizeButton");
   maximize_->setObjectName("maximizeButton");
   close_->setObjectName("closeButton");
@@ -93,7 +94,7 @@ void WindowButtons::refresh() {
   auto* w = control();
   const bool maxed = w && w->isMaximized();
   maximize_->setKind(maxed ? CaptionButton::Kind::restore : CaptionButton::Kind::maximize);
-  maximize_->setToolTip(maxed ? QStringLiteral("还原") : QStringLiteral("最大化"));
+  Accessible::nameByToolTip(maximize_, maxed ? QStringLiteral("还原") : QStringLiteral("最大化"));
 }
 
 bool WindowButtons::event(QEvent* e) {

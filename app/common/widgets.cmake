@@ -1,0 +1,8 @@
+# Widgets shared by the pages of several areas (tables, folder column, batch bar and the like).
+add_library(nv_widgets STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/accessible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/accessible.h
+)
+target_include_directories(nv_widgets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(nv_widgets PUBLIC nv_core nv_reactive nv_time Qt6::Widgets)
+set_property(GLOBAL APPEND PROPERTY NORVANE_APP_LIBS nv_widgets)

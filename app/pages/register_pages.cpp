@@ -1,0 +1,6 @@
+#include "register_pages.h"
+
+#include "app_pages.h"
+
+// Each area adds one line here: its own function that calls setPage/setChild for its routes.
+void registerPages(AppPages& pages) { (void)pages; }

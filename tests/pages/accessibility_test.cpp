@@ -1,0 +1,29 @@
+// Every control of every tab's first page, and of the shell around them, can be found and named by a
+// screen reader and reached from the keyboard.
+#include <QTest>
+
+#include "accessibility_check.h"
+#include "home_page.h"
+#include "page_fixture.h"
+#include "register_pages.h"
+#include "tab_navigator.h"
+
+namespace {
+
+class PagesAccessibility : public PageFixture {};
+
+TEST_F(PagesAccessibility, EveryTabAndTheShellNameTheirControls) {
+  AppPages& pages = AppPages::to();
+  registerPages(pages);
+  HomePage home;
+  home.resize(1080, 720);
+  home.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+  for (int i = 0; i < pages.menuList.size(); ++i) {
+    pages.currentIndex.set(i);
+    QApplication::processEvents();
+    EXPECT_EQ(a11y::report(&home), "") << pages.menuList[i].route.toStdString();
+  }
+}
+
+}  // namespace

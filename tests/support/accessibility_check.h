@@ -1,0 +1,52 @@
+#pragma once
+// Walks a widget tree the way a screen reader does, through QAccessible, and names every control an
+// operator can use that has no accessible name or cannot take the keyboard focus.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+#include <string>
+
+namespace a11y {
+
+inline bool isInteractive(const QWidget* w) {
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// A line per visible, enabled control without a name or out of the keyboard's reach; empty when all
+// are fine. Line edits inside a spin box or combo box belong to their owner and are skipped.
+inline QStringList namelessControls(QWidget* root) {
+  QStringList out;
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  for (QWidget* w : all) {
+    if (!isInteractive(w) || !w->isVisibleTo(root) || !w->isEnabled()) continue;
+    if (qobject_cast<QLineEdit*>(w) &&
+        (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+      continue;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+    const QString what = QStringLiteral("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
+    if (name.isEmpty()) out << what + QStringLiteral(": no accessible name");
+    if (!(w->focusPolicy() & Qt::TabFocus)) out << what + QStringLiteral(": not reachable by Tab");
+  }
+  return out;
+}
+
+// The same as one printable text, for a test's failure message.
+inline std::string report(QWidget* root) { return namelessControls(root).join(QLatin1Char('\n')).toStdString(); }
+
+}  // namespace a11y
