@@ -1,6 +1,9 @@
 #include "register_pages.h"
 
 #include "app_pages.h"
+#include "template/template_routes.h"
 
 // Each area adds one line here: its own function that calls setPage/setChild for its routes.
-void registerPages(AppPages& pages) { (void)pages; }
+void registerPages(AppPages& pages) {
+  registerTemplatePages(pages);
+}
