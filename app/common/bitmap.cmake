@@ -18,6 +18,8 @@ add_library(nv_bitmap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_bin.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/image_util.h
+  ${CMAKE_CURRENT_LIST_DIR}/utils/panel_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/panel_picture.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/qr_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/qr_image.h
   ${CMAKE_CURRENT_LIST_DIR}/widgets/battery_widget.cpp

@@ -17,6 +17,8 @@ add_library(nv_ble STATIC
   ${CMAKE_CURRENT_LIST_DIR}/services/ble_tasks.h
   ${CMAKE_CURRENT_LIST_DIR}/services/device_transfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/device_transfer.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/sim_panels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/sim_panels.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/command_frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/command_frames.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/device_key.cpp

@@ -249,7 +249,11 @@ void SimulatedDevice::handlePacket(const QByteArray& packet) {
   }
   bitmap_.append(plain);
   ++packetsReceived_;
-  if (packetsReceived_ == packetCount_) rebuilt_ = Rebuilt{bitmap_, sideCode_, packetCount_};
+  if (packetsReceived_ == packetCount_) {
+    rebuilt_ = Rebuilt{bitmap_, sideCode_, packetCount_};
+    ++completeTransfers_;
+    if (onRebuilt_) onRebuilt_(*rebuilt_);
+  }
   if (spec_.fault.kind == SimFault::silentAfterPacket && packetsReceived_ >= spec_.fault.arg) silent_ = true;
   if (spec_.fault.kind != SimFault::earlyAck) reply("267b01");
 }

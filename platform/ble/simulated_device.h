@@ -82,6 +82,10 @@ class SimulatedDevice {
 
   // The bitmap of the last complete transfer.
   const std::optional<Rebuilt>& rebuilt() const { return rebuilt_; }
+  // Transfers that brought the whole picture, since the device was made.
+  int completeTransfers() const { return completeTransfers_; }
+  // Told of each complete transfer as its last packet arrives (before the device acknowledges it).
+  void setOnRebuilt(std::function<void(const Rebuilt&)> fn) { onRebuilt_ = std::move(fn); }
   // Every frame whose signature held, as its JSON object, in arrival order.
   const QList<QJsonObject>& frames() const { return frames_; }
   // Every protocol fault the device noticed (bad signature, wrong length, ...).
@@ -100,6 +104,7 @@ class SimulatedDevice {
   QByteArray key_;
   Scheduler* scheduler_;
   std::function<void(const QByteArray&)> sink_;
+  std::function<void(const Rebuilt&)> onRebuilt_;
   quint64 generation_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
@@ -115,6 +120,7 @@ class SimulatedDevice {
   bool silent_ = false;
   QByteArray bitmap_;
   std::optional<Rebuilt> rebuilt_;
+  int completeTransfers_ = 0;
   QList<QJsonObject> frames_;
   QStringList errors_;
 };

@@ -9,13 +9,13 @@
 #include "ble/simulated_central.h"
 #include "entities/ble_device.h"
 #include "entities/refresh_log.h"
-#include "panel_picture.h"
 #include "reactive/registry.h"
 #include "services/ble_plus_service.h"
 #include "time/virtual_scheduler.h"
 #include "utils/bitmap_encoder.h"
 #include "utils/device_key.h"
 #include "utils/log.h"
+#include "utils/panel_picture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "ble/qt_ble_central.h"
 #include "ble/simulated_central.h"
+#include "services/sim_panels.h"
 #include "utils/device_key.h"
 #include "utils/log.h"
 
@@ -34,5 +35,12 @@ QCoro::Task<std::shared_ptr<BleCentral>> createBleCentral() {
   if (qEnvironmentVariable("NORVANE_BLE") != QLatin1String("simulated")) co_return std::make_shared<QtBleCentral>();
   const std::optional<QByteArray> key = co_await DeviceKey::get();
   log::info("Bluetooth: simulated central");
-  co_return std::make_shared<SimulatedCentral>(simulatedDevices(), key.value_or(QByteArray()), Scheduler::instance());
+  const QList<SimDeviceSpec> descriptions = simulatedDevices();
+  auto central = std::make_shared<SimulatedCentral>(descriptions, key.value_or(QByteArray()), Scheduler::instance());
+  const QString panels = qEnvironmentVariable("NORVANE_SIM_PANELS");
+  if (!panels.isEmpty()) {
+    SimPanels::attach(*central, descriptions, panels);
+    log::info(QStringLiteral("simulated panels: ") + panels);
+  }
+  co_return central;
 }
