@@ -2,6 +2,9 @@
 add_library(nv_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/widgets/accessible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widgets/accessible.h
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/paginated_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/paginated_table.h
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/table_rows_model.h
 )
 target_include_directories(nv_widgets PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(nv_widgets PUBLIC nv_core nv_reactive nv_time Qt6::Widgets)
