@@ -15,7 +15,7 @@ add_library(nv_shell STATIC
   ${nv_home}/overlay_host.h
   ${nv_home}/settings_dialog.cpp ${nv_home}/settings_dialog.h
   ${nv_home}/shell_setup.cpp ${nv_home}/shell_setup.h
-  ${nv_home}/shell_style.cpp ${nv_home}/shell_style.h
+  ${nv_home}/shell_style.h
   ${nv_home}/sidebar.cpp ${nv_home}/sidebar.h
   ${nv_home}/tab_navigator.cpp ${nv_home}/tab_navigator.h
   ${nv_home}/title_bar.cpp ${nv_home}/title_bar.h

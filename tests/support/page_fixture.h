@@ -1,7 +1,8 @@
 #pragma once
 // The real services behind the pages, over simulated devices in virtual time: preferences and
 // configuration in a temporary folder, the six boxes there, the route table, and recording stand-ins
-// for the overlay and the notices. Widget tests build their page on top and drive it.
+// for the overlay and the notices. Widget tests build their page on top and drive it; `io` makes
+// box writes fail on demand.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "app_pages.h"
 #include "ble/simulated_central.h"
+#include "failing_io.h"
 #include "reactive/registry.h"
 #include "services/ble_device_service.h"
 #include "services/ble_plus_service.h"
@@ -69,7 +71,7 @@ class PageFixture : public ::testing::Test {
     auto config = std::make_shared<ConfigStore>([docs] { return docs; });
     runVoid(config->init());
     Registry::instance().put(config);
-    BoxStore::init(dir.filePath("docs/Table Files/db"));
+    BoxStore::init(dir.filePath("docs/Table Files/db"), io);
 
     auto c = std::make_shared<SimulatedCentral>(simulatedDevices, page_fixture::kKey, *vs, centralOptions);
     central = c.get();
@@ -141,6 +143,8 @@ class PageFixture : public ::testing::Test {
   }
 
   std::shared_ptr<VirtualScheduler> vs = std::make_shared<VirtualScheduler>();
+  // The boxes' file calls: `io->failFromNow()` makes every later box write fail.
+  std::shared_ptr<FailingIo> io = std::make_shared<FailingIo>();
   QTemporaryDir dir;
   std::shared_ptr<RecordingLoading> loading;
   std::shared_ptr<RecordingNotices> notices;

@@ -35,10 +35,12 @@ QString BoxStore::defaultFolder() {
 
 void BoxStore::init() { init(defaultFolder()); }
 
-void BoxStore::init(const QString& folder) {
+void BoxStore::init(const QString& folder) { init(folder, zelt::FileIo::system()); }
+
+void BoxStore::init(const QString& folder, std::shared_ptr<zelt::FileIo> io) {
   QElapsedTimer timer;
   timer.start();
-  if (!store()) store() = std::make_unique<zelt::Zelt>();
+  if (!store()) store() = std::make_unique<zelt::Zelt>(std::move(io));
   store()->init(folder);
   for (const QString& name : boxNames()) store()->openBox(name);
   log::smSuccess(QStringLiteral("Zelt init success, time: %1ms").arg(timer.nsecsElapsed() / 1000 / 1000));

@@ -4,6 +4,7 @@
 #include <zelt/zelt.h>
 
 #include <QString>
+#include <memory>
 
 class BoxStore {
 public:
@@ -14,6 +15,8 @@ public:
   // success line with the elapsed time. Throws zelt::BoxError; boxes opened before a failure stay open.
   static void init();
   static void init(const QString& folder);
+  // The same with the file calls given (tests make them fail on demand).
+  static void init(const QString& folder, std::shared_ptr<zelt::FileIo> io);
   static bool isOpen();
 
   static zelt::Box& deviceBox();

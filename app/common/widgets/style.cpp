@@ -1,14 +1,16 @@
-#include "shell_style.h"
+#include "widgets/style.h"
 
 #include <QDialog>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "reactive/registry.h"
 #include "services/config_store.h"
 
-namespace shell {
+namespace style {
 
 QString iconFontFamily() {
   static const QString family = [] {
@@ -56,10 +58,44 @@ void frameDialog(QDialog* dialog) {
   dialog->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #c8c8c8; }").arg(dialog->objectName()));
 }
 
+QLabel* dialogTitle(const QString& text) {
+  auto* title = new QLabel(text);
+  title->setObjectName("dialogTitle");
+  QFont f = title->font();
+  f.setPixelSize(20);
+  title->setFont(f);
+  return title;
+}
+
+QPushButton* dialogButton(const QString& text, bool primary) {
+  auto* b = new QPushButton(text);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setMinimumSize(72, 36);
+  // Enter belongs to the dialog's field (it submits), never to whichever button comes first.
+  b->setAutoDefault(false);
+  const QColor p = rgb(theme().colorScheme.primary);
+  if (primary)
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: %2; }"
+                                    "QPushButton:disabled { background: #bdbdbd; }")
+                         .arg(p.name(), p.darker(115).name()));
+  else
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 18px; padding: 0 14px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
+                         .arg(p.name()));
+  return b;
+}
+
 const ThemeData& theme() {
   if (auto* c = Registry::instance().tryFind<ConfigStore>()) return c->themeData.value();
   static const ThemeData fallback = ThemeData::fromSeed(ColorSeed(ColorSeed::baseColor).color());
   return fallback;
 }
 
-}  // namespace shell
+QColor withOpacity(QRgb c, double opacity) {
+  QColor q = QColor::fromRgba(c);
+  q.setAlphaF(float(opacity));
+  return q;
+}
+
+}  // namespace style
