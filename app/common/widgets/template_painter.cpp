@@ -1,5 +1,7 @@
 #include "widgets/template_painter.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -24,7 +26,7 @@ namespace {
 
 const QString kErrorImage = QStringLiteral("assets/images/error_image.png");
 
-// Asset pictures never change while the program runs; files may, so they are read each time.
+// Asset pictures never change while the program runs.
 QImage cachedAsset(const QString& path) {
   static QHash<QString, QImage> cache;
   auto it = cache.constFind(path);
@@ -35,40 +37,66 @@ QImage cachedAsset(const QString& path) {
   return img;
 }
 
+// The canvas repaints at pointer rate, so a file is decoded again only when it changed on disk.
+QImage cachedFile(const QString& path) {
+  struct Entry {
+    QDateTime modified;
+    qint64 size = -1;
+    QImage image;
+  };
+  static QHash<QString, Entry> cache;
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    cache.remove(path);
+    return {};
+  }
+  const QDateTime modified = info.lastModified();
+  auto it = cache.constFind(path);
+  if (it != cache.constEnd() && it->modified == modified && it->size == info.size()) return it->image;
+  Entry e{modified, info.size(), AssetFiles::load(path)};
+  if (cache.size() > 32) cache.clear();
+  cache.insert(path, e);
+  return e.image;
+}
+
+// A symbol's dark modules as unit squares (runs of a row merged), encoded once per content.
+struct QrSymbol {
+  bool encoded = false;  // false: the content is too long for any symbol
+  int modules = 0;
+  QPainterPath dark;
+};
+const QrSymbol& qrSymbol(const QString& value) {
+  static QHash<QString, QrSymbol> cache;
+  auto it = cache.constFind(value);
+  if (it != cache.constEnd()) return *it;
+  QrSymbol symbol;
+  const QByteArray utf8 = value.toUtf8();
+  std::vector<std::uint8_t> bytes(utf8.begin(), utf8.end());
+  try {
+    const qrcodegen::QrCode code = qrcodegen::QrCode::encodeBinary(bytes, qrcodegen::QrCode::Ecc::HIGH);
+    symbol.encoded = true;
+    symbol.modules = code.getSize();
+    for (int y = 0; y < symbol.modules; ++y)
+      for (int x = 0; x < symbol.modules;) {
+        if (!code.getModule(x, y)) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < symbol.modules && code.getModule(end, y)) ++end;
+        symbol.dark.addRect(QRectF(x, y, end - x, 1));
+        x = end;
+      }
+  } catch (const std::exception&) {
+  }
+  if (cache.size() > 128) cache.clear();
+  return *cache.insert(value, std::move(symbol));
+}
+
 // A font name of the configuration draws with an installed CJK face.
 void ensureSubstitutes(const QString& family) {
   if (family.isEmpty() || !QFont::substitutes(family).isEmpty()) return;
   QFont::insertSubstitutions(family, ConfigStore::fontSubstitutes(family));
-}
-
-QFont blockFont(const TextBlock& b, const QPaintDevice* device) {
-  const QString family = b.fontFamily().value.value_or(QString());
-  FontFamily fallback{QStringLiteral("微软雅黑"), QStringLiteral("微软雅黑"), true, std::nullopt};
-  if (auto* config = Registry::instance().tryFind<ConfigStore>()) {
-    try {
-      fallback = config->fontFamilyFallback();
-    } catch (const std::logic_error&) {
-    }
-  }
-  const QString fallbackFamily = fallback.value.value_or(QString());
-  ensureSubstitutes(family);
-  ensureSubstitutes(fallbackFamily);
-  QFont f;
-  QStringList families;
-  if (!family.isEmpty()) families << family;
-  if (!fallbackFamily.isEmpty() && fallbackFamily != family) families << fallbackFamily;
-  f.setFamilies(families);
-  // Sizes are canvas pixels; a point size keeps fractional sizes.
-  const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
-  f.setPointSizeF(std::max(0.1, b.fontSize() * 72.0 / dpi));
-  f.setWeight(QFont::Weight(std::clamp(b.fontWeight(), 1, 1000)));
-  f.setItalic(b.fontStyle() == FontStyle::italic);
-  const TextDecoration d = b.textDecoration();
-  f.setUnderline(d == TextDecoration::underline);
-  f.setOverline(d == TextDecoration::overline);
-  f.setStrikeOut(d == TextDecoration::lineThrough);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  return f;
 }
 
 Qt::Alignment alignmentOf(TextAlign a) {
@@ -147,9 +175,39 @@ void drawBlockText(QPainter& p, const QString& value, QPointF origin, double wid
 
 }  // namespace
 
+QFont textFont(const TextBlock& b, double sizePx, const QPaintDevice* device) {
+  const QString family = b.fontFamily().value.value_or(QString());
+  FontFamily fallback{QStringLiteral("微软雅黑"), QStringLiteral("微软雅黑"), true, std::nullopt};
+  if (auto* config = Registry::instance().tryFind<ConfigStore>()) {
+    try {
+      fallback = config->fontFamilyFallback();
+    } catch (const std::logic_error&) {
+    }
+  }
+  const QString fallbackFamily = fallback.value.value_or(QString());
+  ensureSubstitutes(family);
+  ensureSubstitutes(fallbackFamily);
+  QFont f;
+  QStringList families;
+  if (!family.isEmpty()) families << family;
+  if (!fallbackFamily.isEmpty() && fallbackFamily != family) families << fallbackFamily;
+  f.setFamilies(families);
+  // Sizes are canvas pixels; a point size keeps fractional sizes.
+  const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
+  f.setPointSizeF(std::max(0.1, sizePx * 72.0 / dpi));
+  f.setWeight(QFont::Weight(std::clamp(b.fontWeight(), 1, 1000)));
+  f.setItalic(b.fontStyle() == FontStyle::italic);
+  const TextDecoration d = b.textDecoration();
+  f.setUnderline(d == TextDecoration::underline);
+  f.setOverline(d == TextDecoration::overline);
+  f.setStrikeOut(d == TextDecoration::lineThrough);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
 QImage loadPicture(const QString& path) {
   if (path.isEmpty()) return {};
-  return AssetFiles::isAssetPath(path) ? cachedAsset(path) : AssetFiles::load(path);
+  return AssetFiles::isAssetPath(path) ? cachedAsset(path) : cachedFile(path);
 }
 
 void drawCover(QPainter& p, const QImage& picture, const QRectF& target, bool smooth) {
@@ -193,7 +251,7 @@ void paintTextContent(QPainter& p, const TextBlock& b) {
   p.setClipPath(clip, Qt::IntersectClip);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.setFont(blockFont(b, p.device()));
+  p.setFont(textFont(b, b.fontSize(), p.device()));
   p.setPen(QColor::fromRgba(b.color()));
   constexpr double pad = 8;
   const double innerWidth = std::max(0.0, s.width() - 2 * pad);
@@ -222,27 +280,18 @@ void paintQrContent(QPainter& p, const QrCodeBlock& b) {
   const QSizeF s = b.size();
   const double side = std::min(s.width(), s.height()) - 16;
   if (side <= 0) return;
-  const QByteArray utf8 = b.keyValueForm.value->value().toUtf8();
-  std::vector<std::uint8_t> bytes(utf8.begin(), utf8.end());
-  std::optional<qrcodegen::QrCode> symbol;
-  try {
-    symbol = qrcodegen::QrCode::encodeBinary(bytes, qrcodegen::QrCode::Ecc::HIGH);
-  } catch (const std::exception&) {
+  const QrSymbol& symbol = qrSymbol(b.keyValueForm.value->value());
+  if (!symbol.encoded) {
     // Content too long for any symbol: shown as a picture that cannot be drawn.
     drawErrorPlaceholder(p, QRectF(QPointF(0, 0), s));
     return;
   }
-  const qrcodegen::QrCode& code = *symbol;
-  const int n = code.getSize();
-  const double m = side / n;
-  const QPointF origin((s.width() - side) / 2, (s.height() - side) / 2);
+  const double m = side / symbol.modules;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  QPainterPath dark;
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
-      if (code.getModule(x, y)) dark.addRect(QRectF(origin.x() + x * m, origin.y() + y * m, m, m));
-  p.fillPath(dark, QColor::fromRgba(b.color()));
+  p.translate((s.width() - side) / 2, (s.height() - side) / 2);
+  p.scale(m, m);
+  p.fillPath(symbol.dark, QColor::fromRgba(b.color()));
   p.restore();
 }
 

@@ -14,7 +14,8 @@ class QrCodeBlock;
 
 namespace TemplatePainter {
 
-// The picture at a stored path (an asset path or a file), or a null image.
+// The picture at a stored path (an asset path or a file), or a null image; kept decoded until the
+// file changes on disk.
 QImage loadPicture(const QString& path);
 // Draws `picture` into `target` scaled to cover it (aspect kept, centred, overflow cut off).
 void drawCover(QPainter& p, const QImage& picture, const QRectF& target, bool smooth);
@@ -25,6 +26,10 @@ void drawErrorPlaceholder(QPainter& p, const QRectF& target);
 void paintCheckerboard(QPainter& p, QSize canvas);
 // Background colour (none: nothing) and background picture (covering; the placeholder if it fails).
 void paintBackground(QPainter& p, const Template& t);
+
+// A text block's face (its family, then the configured fallback), weight, style and decoration at
+// `sizePx` pixels of `device`.
+QFont textFont(const TextBlock& b, double sizePx, const QPaintDevice* device);
 
 // A block's content without frame, in its own box at (0, 0) of its size.
 void paintTextContent(QPainter& p, const TextBlock& b);

@@ -1,5 +1,6 @@
 #include "template_routes.h"
 
 #include "app_pages.h"
+#include "template_edit_page.h"
 
-void registerTemplatePages(AppPages& pages) { (void)pages; }
+void registerTemplatePages(AppPages& pages) { registerTemplateEditRoute(pages); }
