@@ -1,9 +1,11 @@
 #include "register_pages.h"
 
 #include "app_pages.h"
+#include "refresh/refresh_routes.h"
 #include "template/template_routes.h"
 
 // Each area adds one line here: its own function that calls setPage/setChild for its routes.
 void registerPages(AppPages& pages) {
   registerTemplatePages(pages);
+  registerRefreshPages(pages);
 }

@@ -117,6 +117,17 @@ void Template::synchronizationBleDevice(const ReservedKeyValues& device) {
   }
 }
 
+void Template::displayBleDevice(const ReservedKeyValues& device) {
+  const QString none = QStringLiteral("--");
+  auto text = [&](const std::optional<int>& v) { return v ? QString::number(*v) : none; };
+  for (const BlockPtr& b : blocks) {
+    const QString key = b->keyValueForm.key->value();
+    if (key == kVersionKey) b->keyValueForm.value->set(text(device.version));
+    if (key == kMacKey) b->keyValueForm.value->set(device.deviceId);
+    if (key == kBatteryKey) b->keyValueForm.value->set(text(device.battery));
+  }
+}
+
 QString Template::validatorForm(bool triggerFormValidation) {
   if (triggerFormValidation) FormValidation::validateLater(formKey, Scheduler::instance());
   if (name().trimmed().isEmpty()) return QStringLiteral("请输入模板名称");

@@ -75,6 +75,13 @@ class Template : public std::enable_shared_from_this<Template> {
   void synchronizationBleDevice(const Device& device) {
     synchronizationBleDevice(ReservedKeyValues{device.deviceId(), device.version(), device.battery()});
   }
+  // The same for showing a template: where the device advertises no manufacturer data the version and
+  // battery read "--". Never throws.
+  void displayBleDevice(const ReservedKeyValues& device);
+  template <typename Device>
+  void displayBleDevice(const Device& device) {
+    displayBleDevice(ReservedKeyValues{device.deviceId(), device.version(), device.battery()});
+  }
   // A copy filled from the device: the way to show or send a template that must not change.
   template <typename Device>
   TemplatePtr filledFor(const Device& device) const {

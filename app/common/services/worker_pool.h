@@ -21,6 +21,8 @@ class WorkerPool {
   // Brings the workers up without waiting for them; they then live as long as the pool.
   void start();
   int workerCount() const { return pool_.maxThreadCount(); }
+  // No job runs or waits (their results may still be on their way to the awaiting thread).
+  bool idle() const { return pool_.activeThreadCount() == 0; }
 
   // The job's result; an exception thrown by the job is rethrown here, on the awaiting thread.
   QCoro::Task<QByteArray> compute(WorkerJob job, BitmapMessage message);

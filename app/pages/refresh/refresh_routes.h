@@ -1,0 +1,6 @@
+#pragma once
+
+class AppPages;
+
+// The task list ("/refresh") in the route table.
+void registerRefreshPages(AppPages& pages);
