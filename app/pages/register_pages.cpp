@@ -1,6 +1,7 @@
 #include "register_pages.h"
 
 #include "app_pages.h"
+#include "main/main_routes.h"
 #include "refresh/refresh_routes.h"
 #include "template/template_routes.h"
 
@@ -8,4 +9,5 @@
 void registerPages(AppPages& pages) {
   registerTemplatePages(pages);
   registerRefreshPages(pages);
+  registerMainPages(pages);
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+class AppPages;
+
+// The dashboard ("/main") in the route table.
+void registerMainPages(AppPages& pages);
