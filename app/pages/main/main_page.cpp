@@ -27,14 +27,13 @@
 #include "services/info_service.h"
 #include "services/refresh_logs.h"
 #include "services/template_service.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "store/box_store.h"
 #include "time/scheduler.h"
 #include "utils/log.h"
 
 namespace {
 
-constexpr char16_t kDevices = 0xe1b1, kPalette = 0xe40a, kMessage = 0xe0c9, kTask = 0xf075, kArrow = 0xe5cc;
 constexpr int kGap = 20;
 
 template <typename S>
@@ -152,14 +151,14 @@ void CountTile::paintEvent(QPaintEvent*) {
 
   const int pad = 16;
   const QColor ink(0x1F, 0x1F, 0x1F);
-  p.drawPixmap(pad, pad, shell::iconPixmap(icon_, 22, base));
+  p.drawPixmap(pad, pad, style::iconPixmap(icon_, 22, base));
   QFont tf = font();
   tf.setPixelSize(16);
   tf.setBold(true);
   p.setFont(tf);
   p.setPen(ink);
   p.drawText(QRect(pad + 30, pad - 2, width() - 2 * pad - 60, 26), Qt::AlignLeft | Qt::AlignVCenter, text());
-  p.drawPixmap(width() - pad - 22, pad, shell::iconPixmap(kArrow, 22, QColor(0x75, 0x75, 0x75)));
+  p.drawPixmap(width() - pad - 22, pad, style::iconPixmap(icons::chevronRight, 22, QColor(0x75, 0x75, 0x75)));
 
   QFont nf = font();
   nf.setPixelSize(std::clamp(height() / 3, 20, 44));
@@ -218,10 +217,10 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
     QRgb tint;
     int tab;
   };
-  const Spec specs[] = {{"我的设备", kDevices, 0xFF2196F3, 1},
-                        {"模板", kPalette, 0xFF4CAF50, 2},
-                        {"信息", kMessage, 0xFFFF9800, 3},
-                        {"任务", kTask, 0xFF9C27B0, 4}};
+  const Spec specs[] = {{"我的设备", icons::devices, 0xFF2196F3, 1},
+                        {"模板", icons::palette, 0xFF4CAF50, 2},
+                        {"信息", icons::message, 0xFFFF9800, 3},
+                        {"任务", icons::task, 0xFF9C27B0, 4}};
   int i = 0;
   for (const Spec& s : specs) {
     auto* t = new CountTile(QString::fromUtf8(s.title), s.icon, s.tint, s.tab);

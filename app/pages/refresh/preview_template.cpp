@@ -13,7 +13,7 @@
 #include "reactive/registry.h"
 #include "services/refresh_logs.h"
 #include "services/worker_pool.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "utils/loading.h"
 #include "utils/log.h"
 #include "widgets/accessible.h"
@@ -21,8 +21,6 @@
 #include "widgets/template_preview.h"
 
 namespace {
-
-constexpr char16_t kDownload = 0xf090, kClose = 0xe5cd;
 
 // A turning ring while a rendering runs (the turning is drawing only).
 class Spinner : public QWidget {
@@ -43,7 +41,7 @@ class Spinner : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const int d = 36;
     const QRectF ring(width() / 2.0 - d / 2.0, height() / 2.0 - d / 2.0, d, d);
-    p.setPen(QPen(shell::rgb(shell::theme().colorScheme.primary), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(style::rgb(style::theme().colorScheme.primary), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(ring, -angle_ * 16, 270 * 16);
   }
 
@@ -101,7 +99,7 @@ QCoro::Task<> saveDrawing(TemplateConstPtr templ, Template::FolderChooser choose
 }
 
 QPushButton* textButton(const QString& text, char16_t glyph, const char* name) {
-  auto* b = new QPushButton(shell::icon(glyph, 18, shell::rgb(shell::theme().colorScheme.primary)), text);
+  auto* b = new QPushButton(style::icon(glyph, 18, style::rgb(style::theme().colorScheme.primary)), text);
   b->setObjectName(name);
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);
@@ -121,7 +119,7 @@ const QList<QRgb>& PreviewTemplate::palette(int mode) {
 PreviewTemplate::PreviewTemplate(TemplateConstPtr templ, QWidget* parent) : QDialog(parent), template_(std::move(templ)) {
   setObjectName("previewTemplate");
   setWindowTitle(QStringLiteral("预览"));
-  shell::frameDialog(this);
+  style::frameDialog(this);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(16, 12, 16, 12);
   l->setSpacing(8);
@@ -139,7 +137,7 @@ PreviewTemplate::PreviewTemplate(TemplateConstPtr templ, QWidget* parent) : QDia
   auto* close = new QToolButton;
   close->setObjectName("previewClose");
   Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setIcon(shell::icon(kClose, 20, QColor(0x44, 0x47, 0x4e)));
+  close->setIcon(style::icon(icons::close, 20, QColor(0x44, 0x47, 0x4e)));
   close->setAutoRaise(true);
   close->setFocusPolicy(Qt::TabFocus);
   close->setCursor(Qt::PointingHandCursor);
@@ -189,11 +187,11 @@ PreviewTemplate::PreviewTemplate(TemplateConstPtr templ, QWidget* parent) : QDia
   }
   group->setExclusive(true);
   connect(group, &QButtonGroup::idClicked, this, [this](int m) { setMode(m); });
-  auto* save = textButton(QStringLiteral("下载原图"), kDownload, "downloadOriginal");
+  auto* save = textButton(QStringLiteral("下载原图"), icons::download, "downloadOriginal");
   connect(save, &QPushButton::clicked, this, [this] { download(); });
   actions->addWidget(save);
   actions->addStretch();
-  auto* closeText = textButton(QStringLiteral("关闭"), kClose, "previewCloseText");
+  auto* closeText = textButton(QStringLiteral("关闭"), icons::close, "previewCloseText");
   connect(closeText, &QPushButton::clicked, this, &QDialog::reject);
   actions->addWidget(closeText);
   l->addLayout(actions);

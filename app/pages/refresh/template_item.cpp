@@ -9,7 +9,7 @@
 #include "entities/template.h"
 #include "preview_template.h"
 #include "shell_setup.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "utils/log.h"
 #include "widgets/accessible.h"
 #include "widgets/template_preview.h"
@@ -83,7 +83,7 @@ TemplateItem::TemplateItem(RefreshContentPtr content, QWidget* parent) : QWidget
   eye_->setObjectName("previewTemplateButton");
   Accessible::nameByToolTip(eye_, QStringLiteral("预览"));
   eye_->setAutoRaise(true);
-  eye_->setIcon(shell::icon(kEye, kEyeSize, Qt::white));
+  eye_->setIcon(style::icon(kEye, kEyeSize, Qt::white));
   eye_->setIconSize(QSize(kEyeSize, kEyeSize));
   eye_->setFixedSize(kEyeSize + 12, kEyeSize + 12);
   eye_->setCursor(Qt::PointingHandCursor);
