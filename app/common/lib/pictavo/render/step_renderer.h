@@ -1,0 +1,45 @@
+#pragma once
+
+// The one off-screen drawing of a history step: the picture with its transform, filters and blur,
+// then the layers, cut to the picture's area (the crop's aspect, centred in the editor body) at the
+// picture's own resolution, capped to the largest output size. It reads only the step's own model,
+// never the screen, so a capture always belongs to its step and never shows a selection frame.
+// Pure and thread-safe: the workers run it.
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+
+#include "pictavo/model/editor_image.h"
+#include "pictavo/model/history.h"
+#include "pictavo/render/jpeg_encoder.h"
+
+namespace pictavo {
+
+// Everything one capture draws; copied into the worker (the picture is shared, never written).
+struct CaptureContent {
+  QImage source;          // the decoded picture, upright
+  EditorStateHistory step;
+  QSizeF bodySize;        // the editor body (logical): the picture's space; layer offsets are from its centre
+  ImageInfos infos;       // the picture measured for the step's transform in that body
+};
+
+// True when the picture's raw pixel size exceeds `maxOutputSize` on either side (decided on the
+// integer pixel size, so a picture exactly at the limit is not too large).
+bool isOutputSizeTooLarge(const ImageInfos& infos, QSize maxOutputSize);
+
+// Output pixels per editor unit: the picture's own ratio, or the capped one.
+double captureRatio(const ImageInfos& infos, QSize maxOutputSize);
+
+// The cut area in body coordinates and the output's pixel size.
+struct CaptureFrame {
+  QRectF area;
+  QSize pixels;
+  double ratio;
+};
+CaptureFrame captureFrame(const CaptureContent& content, QSize maxOutputSize);
+
+// Draws the step. `cancelled` is asked between the stages; a cancelled render throws Cancelled.
+QImage renderStep(const CaptureContent& content, QSize maxOutputSize, const CancelCheck& cancelled = {});
+
+}  // namespace pictavo

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <numbers>
+
+#include "pictavo/model/color_matrix.h"
+#include "pictavo/render/filtered_image.h"
+#include "pictavo/render/layer_painter.h"
+#include "pictavo/render/step_renderer.h"
+
+using namespace pictavo;
+
+namespace {
+
+const QSizeF kBody(800, 600);
+
+CaptureContent content(const QImage& src, EditorStateHistory step = {}) {
+  return {src, step, kBody, imageInfosFor(src.size(), step.transformConfigs, kBody)};
+}
+
+QImage filled(int w, int h, QRgb c) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(c);
+  return img;
+}
+
+QRgb at(const QImage& img, int x, int y) { return img.convertToFormat(QImage::Format_ARGB32).pixel(x, y); }
+
+int visibleInside(const QImage& img, QRect r) {
+  int n = 0;
+  const QImage a = img.convertToFormat(QImage::Format_ARGB32);
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += qAlpha(a.pixel(x, y)) > 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(StepRenderer, PlainPictureAtItsOwnResolution) {
+  QImage src(400, 300, QImage::Format_ARGB32);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) src.setPixel(x, y, qRgba(x & 255, y & 255, (x + y) & 255, 255));
+  const QImage out = renderStep(content(src), {2000, 2000});
+  ASSERT_EQ(out.size(), QSize(400, 300));
+  EXPECT_EQ(out.convertToFormat(QImage::Format_ARGB32), src);  // copied exactly, not resampled
+}
+
+TEST(StepRenderer, FiltersAndBlurOfTheStep) {
+  EditorStateHistory walden;
+  for (const auto& f : PresetFilters::presetFiltersList())
+    if (f.name == "Walden") walden.filters = f.filters;
+  EXPECT_EQ(at(renderStep(content(filled(200, 100, 0xFFFFFFFF), walden), {2000, 2000}), 10, 10), 0xFF9999CCu);
+
+  // Half black, half white: the blur softens the edge, and a flat area keeps its colour.
+  // 1600 × 800 shown at 800 × 400: a blur of 3 editor units is 6 picture pixels.
+  QImage halves = filled(1600, 800, 0xFF000000);
+  for (int y = 0; y < 800; ++y)
+    for (int x = 800; x < 1600; ++x) halves.setPixel(x, y, 0xFFFFFFFF);
+  EditorStateHistory blurred;
+  blurred.blur = 3;
+  const QImage b = renderStep(content(halves, blurred), {2000, 2000});
+  EXPECT_GT(qRed(at(b, 796, 400)), 30);
+  EXPECT_LT(qRed(at(b, 804, 400)), 225);
+  EXPECT_EQ(qRed(at(b, 780, 400)), 0);
+  EXPECT_EQ(at(b, 0, 0), 0xFF000000u);  // edges clamped, not darkened by outside transparency
+  EXPECT_EQ(at(b, 1599, 799), 0xFFFFFFFFu);
+}
+
+TEST(StepRenderer, QuarterTurnSwapsTheOutput) {
+  EditorStateHistory turned;
+  TransformConfigs& t = turned.transformConfigs;
+  t.angle = -std::numbers::pi / 2;
+  t.originalSize = {400, 200};
+  t.cropRect = {0, 0, 400, 200};
+  t.cropEditorScreenRatio = 760.0 / 560.0;
+  QImage src = filled(400, 200, 0xFF00FF00);
+  for (int y = 0; y < 200; ++y) src.setPixel(399, y, 0xFFFF0000);  // the right edge, red
+  const CaptureContent c = content(src, turned);
+  const QImage out = renderStep(c, {2000, 2000});
+  EXPECT_LT(out.width(), out.height());
+  // Turned counter-clockwise, the right edge ends on top.
+  EXPECT_GT(qRed(at(out, out.width() / 2, 0)), 200);
+  EXPECT_GT(qGreen(at(out, out.width() / 2, out.height() - 1)), 200);
+  EXPECT_EQ(out.size(), QSize(200, 400));
+}
+
+TEST(StepRenderer, LayersAreDrawnWhereTheStepPutsThem) {
+  EditorStateHistory step;
+  step.layers.push_back(Layer::text({.text = "Hello", .color = 0xFF000000, .background = 0xFFFFEB3B},
+                                    {.offset = {-200, -100}}));
+  step.layers.push_back(Layer::emoji("😀", {.offset = {200, 100}, .scale = 3}));
+  PaintingLayerData stroke{PaintedModel(0xFFFF0000, false, PaintModeE::line, {{0, 20}, {80, 20}}, 1, 6), {80, 40}, 1};
+  step.layers.push_back(Layer::painting(stroke, {.offset = {0, 0}, .rotation = std::numbers::pi / 2}));
+  const QImage out = renderStep(content(filled(800, 600, 0x00000000), step), {2000, 2000});
+  ASSERT_EQ(out.size(), QSize(800, 600));
+  const QSizeF textSize = layerElementSize(step.layers[0]);
+  EXPECT_GT(textSize.width(), textSize.height());
+  // Inside the text's padding, left of the glyphs: its rounded background.
+  EXPECT_EQ(at(out, int(200 - textSize.width() / 2 + 4), 200), 0xFFFFEB3Bu);
+  EXPECT_EQ(qAlpha(at(out, int(200 - textSize.width() / 2 - 3), 200)), 0);
+  EXPECT_GT(visibleInside(out, QRect(590, 390, 20, 20)), 100);  // the emoji
+  // The stroke turned a quarter: vertical through the centre, not horizontal.
+  EXPECT_EQ(at(out, 400, 330), 0xFFFF0000u);
+  EXPECT_EQ(qAlpha(at(out, 370, 300)), 0);
+  EXPECT_EQ(visibleInside(out, QRect(0, 0, 100, 100)), 0);
+}
+
+TEST(StepRenderer, CappedToTheLargestOutput) {
+  const CaptureContent c = content(filled(4000, 3000, 0xFF123456));
+  EXPECT_TRUE(isOutputSizeTooLarge(c.infos, {2000, 2000}));
+  EXPECT_FALSE(isOutputSizeTooLarge(imageInfosFor({2000, 2000}, {}, kBody), {2000, 2000}));
+  EXPECT_EQ(captureFrame(c, {2000, 2000}).pixels, QSize(2000, 1500));
+  EXPECT_EQ(captureFrame(content(filled(2000, 2000, 0)), {2000, 2000}).pixels, QSize(2000, 2000));
+}
