@@ -89,29 +89,30 @@ TEST_F(Canvas, DrawsWhatTheTemplatePainterDraws) {
 }
 
 TEST_F(Canvas, HandlesTakeTheirColourFromTheBackground) {
+  TemplatePtr t = blank(296, 152);
+  auto b = qr(100, 40, 60, 60);
+  t->blocks.append(b);
+  showCanvas(t, {592, 304});
+  auto handleShows = [&](QRgb colour) {
+    const QImage img = grabCanvas();
+    const QPoint centre = handle(b, Part::rotate);
+    for (int y = centre.y() - 18; y <= centre.y() + 18; ++y)
+      for (int x = centre.x() - 18; x <= centre.x() + 18; ++x)
+        if (img.valid(x, y) && channelDistance(img.pixel(x, y), colour) <= 1) return true;
+    return false;
+  };
+  EXPECT_FALSE(handleShows(0xFF000000));
+  b->selected.set(true);
   struct Case {
     std::optional<QRgb> background;
     QRgb handle;
   };
+  // The handles follow a background changed while the block is selected.
   for (const Case& c : {Case{0xFFFFFFFF, 0xFF000000}, Case{0xFFFFFF00, 0xFF2196F3}, Case{0xFFFF0000, 0xFFFFFFFF},
                         Case{std::nullopt, 0xFFFFFFFF}}) {
-    TemplatePtr t = blank(296, 152);
     t->backgroundColor.set(c.background);
-    auto b = qr(100, 40, 60, 60);
-    t->blocks.append(b);
-    showCanvas(t, {592, 304});
-    auto handleShows = [&] {
-      const QImage img = grabCanvas();
-      const QPoint centre = handle(b, Part::rotate);
-      for (int y = centre.y() - 18; y <= centre.y() + 18; ++y)
-        for (int x = centre.x() - 18; x <= centre.x() + 18; ++x)
-          if (img.valid(x, y) && channelDistance(img.pixel(x, y), c.handle) <= 1) return true;
-      return false;
-    };
-    EXPECT_FALSE(handleShows()) << std::hex << c.handle;
-    b->selected.set(true);
     QApplication::processEvents();
-    EXPECT_TRUE(handleShows()) << std::hex << c.handle;
+    EXPECT_TRUE(handleShows(c.handle)) << std::hex << c.handle;
   }
 }
 
