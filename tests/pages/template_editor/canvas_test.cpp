@@ -1,4 +1,6 @@
 // The canvas: its fit, its layers, and every gesture read in the template's own pixels.
+#include <QDateTime>
+#include <QFile>
 #include <cmath>
 
 #include "block_geometry.h"
@@ -350,6 +352,33 @@ TEST_F(Canvas, TheDeleteHandleRemovesTheBlockAndLeavesNoneSelected) {
   EXPECT_FALSE(gone->selected());
   EXPECT_FALSE(keep->selected());
   EXPECT_EQ(itemOf(gone), nullptr);
+}
+
+// Pictures are kept decoded for the canvas's repaints, but one rewritten on disk shows anew.
+TEST_F(Canvas, APictureRewrittenOnDiskShowsAnew) {
+  const QString path = dir.filePath("picture.png");
+  auto write = [&](QColor colour, QSize size, qint64 secondsAgo) {
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(colour);
+    ASSERT_TRUE(img.save(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+  };
+  write(Qt::red, {20, 10}, 60);
+  TemplatePtr t = blank(296, 152);
+  auto b = std::make_shared<ImageBlock>(path, QSizeF(100, 50));
+  t->blocks.append(b);
+  showCanvas(t, {296, 152});
+  EXPECT_EQ(grabCanvas().pixel(150, 125), 0xFFFF0000);
+  write(Qt::blue, {20, 10}, 0);
+  b->src.notify();
+  QApplication::processEvents();
+  EXPECT_EQ(grabCanvas().pixel(150, 125), 0xFF0000FF);
+  QFile::remove(path);
+  b->src.notify();
+  QApplication::processEvents();
+  EXPECT_NE(grabCanvas().pixel(150, 125), 0xFF0000FF) << "a picture gone shows the placeholder";
 }
 
 }  // namespace

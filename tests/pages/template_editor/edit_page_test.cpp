@@ -168,7 +168,7 @@ TEST_F(EditPage, SaveSaysSavedOnlyWhenTheOpenerStored) {
     TemplatePtr t = named("会议");
     TemplateEditPage* page = openRoute(t);
     ASSERT_NE(page, nullptr);
-    if (boxFails) BoxStore::closeForTests();
+    if (boxFails) io->failFromNow();
     QList<Call> seenByOpener;
     bool loggedBeforeStore = false;
     Opener::onCall = [&] {
@@ -270,7 +270,7 @@ TEST_F(EditPage, SaveAsHandsOverACopyAndClosesThePageInTheTabThatHoldsIt) {
 TEST_F(EditPage, SaveAsThatIsNotStoredKeepsThePageOpen) {
   TemplateEditPage* page = openRoute(named("我的模板"));
   ASSERT_NE(page, nullptr);
-  BoxStore::closeForTests();
+  io->failFromNow();
   press(page->header()->saveAsButton());
   advance(100);
   EXPECT_EQ(templateTab()->top(), page);

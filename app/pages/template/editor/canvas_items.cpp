@@ -9,7 +9,7 @@
 
 #include "block_geometry.h"
 #include "editor_icons.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "widgets/template_painter.h"
 
 CanvasClipItem::CanvasClipItem(QSizeF size) : size_(size) {
@@ -196,13 +196,17 @@ void BlockItem::paintFrame(QPainter& p) const {
   p.drawRect(contentRect().adjusted(-gap, -gap, gap, gap));
 
   const QColor handle = QColor::fromRgba(CanvasLook::handleColour(template_->backgroundColor()));
-  QFont icons(shell::iconFontFamily());
+  QFont icons(style::iconFontFamily());
   icons.setPixelSize(16);
   p.setFont(icons);
+  // A translucent disc of the opposite brightness behind each handle keeps a white handle legible
+  // over a light picture or the checkerboard, and a black one over a dark picture.
+  const QColor backdrop = handle.lightness() > 127 ? QColor(0, 0, 0, 115) : QColor(255, 255, 255, 217);
   for (Part h : {Part::remove, Part::rotate, Part::resize}) {
     const QPointF at = handleCentre(h);
     const double r = CanvasLook::kHandleRadius - 0.5;
     p.setPen(QPen(handle, 1));
+    p.setBrush(backdrop);
     p.drawEllipse(at, r, r);
     p.drawText(QRectF(at.x() - 8, at.y() - 8, 16, 16), Qt::AlignCenter, QString(QChar(handleIcon(h))));
   }

@@ -5,17 +5,28 @@
 #include <QPainter>
 
 #include "editor_icons.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "widgets/accessible.h"
 
 namespace {
-QPushButton* actionButton(const QString& text, char16_t icon, const char* objectName, QWidget* parent) {
-  auto* b = new QPushButton(shell::icon(icon, 18, shell::rgb(shell::theme().colorScheme.primary)), text, parent);
+// "保存" is the page's main action, filled in the theme's colour; "另存为" is outlined.
+QPushButton* actionButton(const QString& text, char16_t icon, const char* objectName, bool primary, QWidget* parent) {
+  const QColor p = style::rgb(style::theme().colorScheme.primary);
+  auto* b = new QPushButton(style::icon(icon, 18, primary ? QColor(Qt::white) : p), text, parent);
   b->setObjectName(objectName);
   b->setIconSize(QSize(18, 18));
   b->setCursor(Qt::PointingHandCursor);
   b->setFocusPolicy(Qt::StrongFocus);
+  b->setAutoDefault(false);
   b->setMinimumHeight(36);
+  if (primary)
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: %2; }")
+                         .arg(p.name(), p.darker(120).name()));
+  else
+    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 18px; padding: 0 16px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: %2; }")
+                         .arg(p.name(), style::withOpacity(p.rgb(), 0.1).name(QColor::HexArgb)));
   return b;
 }
 }  // namespace
@@ -29,27 +40,27 @@ EditorHeader::EditorHeader(bool offerSaveAs, QWidget* parent) : QWidget(parent) 
   back_ = new QToolButton(this);
   back_->setObjectName("editorBack");
   back_->setAutoRaise(true);
-  back_->setIcon(shell::icon(editor_icons::arrowBack, 24, QColor(0x33, 0x33, 0x33)));
+  back_->setIcon(style::icon(editor_icons::arrowBack, 24, QColor(0x33, 0x33, 0x33)));
   back_->setIconSize(QSize(24, 24));
   back_->setFocusPolicy(Qt::StrongFocus);
   back_->setCursor(Qt::PointingHandCursor);
   Accessible::nameByToolTip(back_, QStringLiteral("返回"));
   auto* title = new QLabel(QStringLiteral("模板"), this);
   title->setObjectName("editorTitle");
-  const TextStyle& style = shell::theme().appBarTitle;
+  const TextStyle& style = style::theme().appBarTitle;
   title->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; color: %3;")
                            .arg(style.fontSize)
                            .arg(style.fontWeight)
-                           .arg(shell::rgb(style.color).name()));
+                           .arg(style::rgb(style.color).name()));
   l->addWidget(back_);
   l->addWidget(title);
   l->addStretch(1);
   if (offerSaveAs) {
-    saveAs_ = actionButton(QStringLiteral("另存为"), editor_icons::copy, "saveAs", this);
+    saveAs_ = actionButton(QStringLiteral("另存为"), editor_icons::copy, "saveAs", false, this);
     l->addWidget(saveAs_);
     l->addSpacing(20);
   }
-  save_ = actionButton(QStringLiteral("保存"), editor_icons::save, "save", this);
+  save_ = actionButton(QStringLiteral("保存"), editor_icons::save, "save", true, this);
   l->addWidget(save_);
 }
 

@@ -11,7 +11,7 @@
 #include "block_geometry.h"
 #include "editor_icons.h"
 #include "layer_preview.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "widgets/accessible.h"
 
 namespace {
@@ -40,7 +40,7 @@ QToolButton* iconButton(QWidget* parent, const char* objectName) {
 
 QLabel* iconLabel(char16_t code, int size, QWidget* parent) {
   auto* l = new QLabel(parent);
-  l->setPixmap(shell::iconPixmap(code, size, kIconColour));
+  l->setPixmap(style::iconPixmap(code, size, kIconColour));
   l->setFixedSize(size, size);
   return l;
 }
@@ -53,7 +53,7 @@ LayerDragHandle::LayerDragHandle(LayerList* list, BlockPtr block, QWidget* paren
     : QToolButton(parent), list_(list), block_(std::move(block)) {
   setObjectName("layerDragHandle");
   setAutoRaise(true);
-  setIcon(shell::icon(editor_icons::dragHandle, 18, kIconColour));
+  setIcon(style::icon(editor_icons::dragHandle, 18, kIconColour));
   setIconSize(QSize(18, 18));
   setCursor(Qt::OpenHandCursor);
   setFocusPolicy(Qt::StrongFocus);
@@ -135,10 +135,10 @@ LayerRow::LayerRow(LayerList* list, BlockPtr block, TemplatePtr t)
 
 void LayerRow::syncToggles() {
   const QString show = block_->hidden() ? QStringLiteral("点击显示元素") : QStringLiteral("点击隐藏元素");
-  visibility_->setIcon(shell::icon(block_->hidden() ? editor_icons::visibilityOff : editor_icons::visibility, 18, kIconColour));
+  visibility_->setIcon(style::icon(block_->hidden() ? editor_icons::visibilityOff : editor_icons::visibility, 18, kIconColour));
   Accessible::nameByToolTip(visibility_, show);
   const QString lock = block_->locked() ? QStringLiteral("解锁") : QStringLiteral("点击锁定，元素将无法选中");
-  lock_->setIcon(shell::icon(block_->locked() ? editor_icons::lock : editor_icons::lockOpen, 18, kIconColour));
+  lock_->setIcon(style::icon(block_->locked() ? editor_icons::lock : editor_icons::lockOpen, 18, kIconColour));
   Accessible::nameByToolTip(lock_, lock);
 }
 
@@ -217,6 +217,7 @@ LayerList::LayerList(TemplatePtr t, QWidget* parent) : QWidget(parent), template
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, #layerRows { background: white; }"));
   rowsHost_ = new QWidget;
   rowsHost_->setObjectName("layerRows");
   rowsLayout_ = new QVBoxLayout(rowsHost_);

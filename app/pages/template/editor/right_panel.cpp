@@ -7,7 +7,7 @@
 #include "editor_icons.h"
 #include "editor_panels.h"
 #include "layer_list.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 
 namespace {
 BlockPtr firstSelected(const Template& t) {
@@ -29,14 +29,21 @@ RightPanel::RightPanel(TemplatePtr t, QWidget* parent) : QWidget(parent), templa
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setExpanding(true);
   tabs_->tabBar()->setAccessibleName(QStringLiteral("样式与图层"));
-  tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { font-size: 16px; font-weight: bold; padding: 6px 10px; }"));
+  const QString primary = style::rgb(style::theme().colorScheme.primary).name();
+  tabs_->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; background: white; }"
+                                      "QTabBar { background: white; }"
+                                      "QTabBar::tab { font-size: 16px; font-weight: bold; padding: 8px 10px; color: #555;"
+                                      " background: white; border: none; border-bottom: 1px solid #e0e0e0; }"
+                                      "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }"
+                                      "QTabBar::tab:focus { background: #f2f2f2; }")
+                          .arg(primary));
   styleHost_ = new QWidget;
   styleHost_->setObjectName("styleTab");
   styleLayout_ = new QVBoxLayout(styleHost_);
   styleLayout_->setContentsMargins(0, 8, 0, 0);
   layers_ = new LayerList(template_);
   tabs_->addTab(styleHost_, QString());
-  tabs_->addTab(layers_, shell::icon(editor_icons::layers, 18, QColor(0x44, 0x44, 0x44)), QStringLiteral("图层"));
+  tabs_->addTab(layers_, style::icon(editor_icons::layers, 18, QColor(0x44, 0x44, 0x44)), QStringLiteral("图层"));
   l->addWidget(tabs_);
 
   subscriptions_.push_back(template_->blocks.changed.subscribe([this] {
@@ -68,7 +75,7 @@ void RightPanel::refresh() {
   const BlockPtr selected = firstSelected(*template_);
   const QColor ink(0x44, 0x44, 0x44);
   tabs_->setTabText(0, selected ? QStringLiteral("样式") : QStringLiteral("画布"));
-  tabs_->setTabIcon(0, shell::icon(selected ? editor_icons::style : editor_icons::map, 18, ink));
+  tabs_->setTabIcon(0, style::icon(selected ? editor_icons::style : editor_icons::map, 18, ink));
 
   // The same target keeps its panel, and with it whatever is being typed there.
   if (panelBuilt_ && selected == panelBlock_) return;

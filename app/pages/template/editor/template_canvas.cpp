@@ -86,7 +86,7 @@ void TemplateCanvas::setTemplate(TemplatePtr t) {
   CanvasScene* old = scene_;
   scene_ = new CanvasScene(template_, preview_, this);
   view_->setScene(scene_);
-  delete old;
+  if (old) old->deleteLater();  // it may be delivering the event that led here
   fit();
 }
 

@@ -3,7 +3,7 @@
 #include <QUuid>
 #include <cmath>
 
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "time/scheduler.h"
 #include "utils/loading.h"
 #include "utils/log.h"
@@ -104,7 +104,7 @@ void showValidationFailure(const QString& message) {
   n.position = Notice::Position::top;
   n.maxWidth = 400;
   n.tone = Notice::Tone::errorContainer;
-  const QRgb container = shell::theme().colorScheme.errorContainer;
+  const QRgb container = style::theme().colorScheme.errorContainer;
   n.background = qRgba(qRed(container), qGreen(container), qBlue(container), 204);  // 80 %
   Notices::notice(n);
 }
