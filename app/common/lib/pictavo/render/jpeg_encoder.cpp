@@ -67,25 +67,16 @@ std::array<Code, 256> huffmanTable(const uint8_t (&counts)[16], const uint8_t (&
   return table;
 }
 
-// Shared, immutable tables: the code tables, the value categories and the colour conversion.
+// Shared, immutable tables: the code tables and the colour conversion.
 struct Tables {
   std::array<Code, 256> dcY, dcUV, acY, acUV;
-  std::vector<Code> bits;  // value + 32767 → (extra bits, category)
   std::array<int32_t, 2048> rgbYuv;
 
   Tables()
       : dcY(huffmanTable(kDcLumCounts, kDcLumValues)),
         dcUV(huffmanTable(kDcChromCounts, kDcChromValues)),
         acY(huffmanTable(kAcLumCounts, kAcLumValues)),
-        acUV(huffmanTable(kAcChromCounts, kAcChromValues)),
-        bits(65535) {
-    for (int k = 1; k <= 15; ++k) {
-      const int lo = 1 << (k - 1), hi = 1 << k;
-      for (int v = lo; v < hi; ++v) {
-        bits[32767 + v] = {uint16_t(v), uint8_t(k)};
-        bits[32767 - v] = {uint16_t(hi - 1 - v), uint8_t(k)};
-      }
-    }
+        acUV(huffmanTable(kAcChromCounts, kAcChromValues)) {
     for (int i = 0; i < 256; ++i) {
       rgbYuv[i] = i * 19595;
       rgbYuv[i + 256] = i * 38470;
@@ -108,9 +99,24 @@ const Tables& tables() {
 class BitWriter {
  public:
   explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
-  void write(Code c) {
-    acc_ = (acc_ << c.length) | (c.code & ((1u << c.length) - 1));
-    n_ += c.length;
+  // Up to 32 bits at once (a code and its extra bits together).
+  void write(uint32_t bits, int length) {
+    acc_ = (acc_ << length) | (bits & ((uint64_t(1) << length) - 1));
+    n_ += length;
+    if (n_ >= 32) flush(32);
+  }
+  void write(Code c) { write(c.code, c.length); }
+  // Fills the pending byte with one-bits; with nothing pending this is a whole FF byte.
+  void pad() {
+    flush(8);
+    const int ones = 8 - n_;
+    write((1u << ones) - 1, ones);
+    flush(8);
+  }
+
+ private:
+  // Emits every whole byte that waits.
+  void flush(int) {
     while (n_ >= 8) {
       n_ -= 8;
       const uint8_t byte = uint8_t(acc_ >> n_);
@@ -118,13 +124,6 @@ class BitWriter {
       if (byte == 0xFF) out_.push_back(0);
     }
   }
-  // Fills the pending byte with one-bits; with nothing pending this is a whole FF byte.
-  void pad() {
-    const int ones = 8 - n_;
-    write({uint16_t((1u << ones) - 1), uint8_t(ones)});
-  }
-
- private:
   std::vector<uint8_t>& out_;
   uint64_t acc_ = 0;
   int n_ = 0;
@@ -181,6 +180,13 @@ void fdct(float* d, const float* fdtbl, int* out) {
   }
 }
 
+// The category of a value and its extra bits (v for positive v, 2^k − 1 + v for negative v).
+inline Code valueBits(int v) {
+  const unsigned a = unsigned(v < 0 ? -v : v);
+  const int k = 32 - __builtin_clz(a);
+  return {uint16_t(v < 0 ? v + (1 << k) - 1 : v), uint8_t(k)};
+}
+
 int codeBlock(BitWriter& w, float* block, const float* fdtbl, int dc, const std::array<Code, 256>& dcTable,
               const std::array<Code, 256>& acTable) {
   const Tables& t = tables();
@@ -190,9 +196,9 @@ int codeBlock(BitWriter& w, float* block, const float* fdtbl, int dc, const std:
   if (diff == 0) {
     w.write(dcTable[0]);
   } else {
-    const Code& b = t.bits[32767 + diff];
-    w.write(dcTable[b.length]);
-    w.write(b);
+    const Code b = valueBits(diff);
+    const Code& c = dcTable[b.length];
+    w.write((uint32_t(c.code) << b.length) | b.code, c.length + b.length);
   }
   int end = 63;
   while (end > 0 && du[end] == 0) --end;
@@ -208,9 +214,9 @@ int codeBlock(BitWriter& w, float* block, const float* fdtbl, int dc, const std:
       for (int k = 1; k <= zeros / 16; ++k) w.write(acTable[0xF0]);
       zeros &= 15;
     }
-    const Code& b = t.bits[32767 + du[i]];
-    w.write(acTable[(zeros << 4) + b.length]);
-    w.write(b);
+    const Code b = valueBits(du[i]);
+    const Code& c = acTable[(zeros << 4) + b.length];
+    w.write((uint32_t(c.code) << b.length) | b.code, c.length + b.length);
     ++i;
   }
   if (end != 63) w.write(acTable[0x00]);
