@@ -82,7 +82,8 @@ void BatchBar::step() {
   gap_ = from_ + int(qRound((target_ - from_) * QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t)));
   place();
   if (t < 1.0) {
-    frame_.start(kFrameMs, [this] { step(); });
+    // The last frame lands on the end of the slide.
+    frame_.start(qBound<qint64>(1, qint64(kSlideMs) - elapsed, qint64(kFrameMs)), [this] { step(); });
     return;
   }
   // Out of sight it takes no focus and says nothing to a screen reader.

@@ -164,6 +164,7 @@ FolderColumn::FolderColumn(Options options, QWidget* parent) : QWidget(parent), 
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
+  Accessible::nameScrollBars(scroll_, QStringLiteral("文件夹"));
   list_ = new QWidget;
   list_->setObjectName("folderList");
   listLayout_ = new QVBoxLayout(list_);

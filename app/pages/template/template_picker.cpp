@@ -1,0 +1,83 @@
+#include "template_picker.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "main_window.h"
+#include "services/template_service.h"
+#include "shell_setup.h"
+#include "template_actions.h"
+#include "template_page.h"
+#include "time/completer.h"
+#include "utils/loading.h"
+#include "widgets/accessible.h"
+#include "widgets/style.h"
+
+TemplatePickerDialog::TemplatePickerDialog(DeviceType type, QWidget* parent) : QDialog(parent) {
+  setObjectName("templatePickerDialog");
+  setWindowTitle(QStringLiteral("选择模板"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  style::frameDialog(this);
+  const MainWindow* w = Shell::mainWindow();
+  const QSize window = w ? static_cast<const QWidget*>(w)->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
+  resize(window.width() - 40, window.height() - 40);
+
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(16, 12, 16, 12);
+  l->setSpacing(8);
+  auto* head = new QHBoxLayout;
+  head->addWidget(style::dialogTitle(QStringLiteral("选择模板")), 1);
+  auto* close = new QToolButton;
+  close->setObjectName("closeIcon");
+  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
+  close->setAutoRaise(true);
+  close->setFocusPolicy(Qt::StrongFocus);
+  close->setIcon(style::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
+  close->setIconSize(QSize(22, 22));
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  head->addWidget(close);
+  l->addLayout(head);
+
+  page_ = new TemplatePage(type);
+  l->addWidget(page_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* closeButton = style::dialogButton(QStringLiteral("关闭"), false);
+  closeButton->setObjectName("closeButton");
+  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
+  ok->setObjectName("confirmButton");
+  buttons->addWidget(closeButton);
+  buttons->addWidget(ok);
+  l->addLayout(buttons);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
+}
+
+void TemplatePickerDialog::confirm() {
+  for (const TemplatePtr& t : TemplateService::to().templates)
+    if (t->checked()) {
+      chosen_ = t->copy();
+      accept();
+      return;
+    }
+  Loading::toast(QStringLiteral("请选择模板"));
+}
+
+namespace TemplatePicker {
+
+QCoro::Task<TemplatePtr> choose(DeviceType type) {
+  TemplateActions::clearAllTicks();
+  auto* dialog = new TemplatePickerDialog(type);
+  Completer<TemplatePtr> closed;
+  QObject::connect(dialog, &QDialog::finished, dialog, [closed, dialog](int) mutable { closed.complete(dialog->chosen()); });
+  Shell::openOnRoot(dialog);
+  TemplatePtr chosen = co_await closed.wait();
+  TemplateActions::clearAllTicks();
+  co_return chosen;
+}
+
+}  // namespace TemplatePicker
