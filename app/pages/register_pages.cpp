@@ -1,6 +1,7 @@
 #include "register_pages.h"
 
 #include "app_pages.h"
+#include "info/info_routes.h"
 #include "main/main_routes.h"
 #include "refresh/refresh_routes.h"
 #include "template/template_routes.h"
@@ -10,4 +11,5 @@ void registerPages(AppPages& pages) {
   registerTemplatePages(pages);
   registerRefreshPages(pages);
   registerMainPages(pages);
+  registerInfoPages(pages);
 }

@@ -1,7 +1,7 @@
 // asset_gen OUT_DIR: draws every picture of the application's assets that we make ourselves
 // (template backgrounds, the label frame, the sticker tabs, avatars, the error placeholder, the
-// empty-state pictures and the device-type pictures) into OUT_DIR. The output depends only on the
-// code and the installed fonts.
+// empty-state pictures, the device-type pictures, the information pages' header band and import
+// animation) into OUT_DIR. The output depends only on the code and the installed fonts.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     drawStickers(out);
     writeSvgs(out);
     drawDevices(out);
+    drawInfoAssets(out);
     std::printf("asset_gen: wrote %d files\n", out.count());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "asset_gen: %s\n", e.what());

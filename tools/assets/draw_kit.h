@@ -78,3 +78,5 @@ void drawStickers(AssetWriter& out);
 void drawScenes(AssetWriter& out);
 void writeSvgs(AssetWriter& out);
 void drawDevices(AssetWriter& out);
+// The information pages' header band and import animation.
+void drawInfoAssets(AssetWriter& out);

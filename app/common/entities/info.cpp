@@ -46,7 +46,7 @@ std::shared_ptr<Info> Info::fromJson(const ValueMap& map) {
   return std::make_shared<Info>(std::move(f));
 }
 
-std::shared_ptr<Info> Info::fromCustomMap(const QList<std::pair<QString, QString>>& row) {
+std::shared_ptr<Info> Info::fromCustomMap(const QList<std::pair<QString, QString>>& row, std::optional<qint64> createTime) {
   if (row.isEmpty()) throw std::invalid_argument("an imported row has no columns");
   Fields f;
   f.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -54,7 +54,19 @@ std::shared_ptr<Info> Info::fromCustomMap(const QList<std::pair<QString, QString
   f.description = row.last().second;
   for (const auto& [header, cell] : row) f.typeKeyValues.append(TypeKeyValue(header, BlockType::text, cell));
   f.isFavorite = false;
-  f.createTime = Scheduler::instance().nowMs();
+  f.createTime = createTime ? *createTime : Scheduler::instance().nowMs();
+  return std::make_shared<Info>(std::move(f));
+}
+
+std::shared_ptr<Info> Info::copy(std::optional<qint64> time) const {
+  Fields f;
+  f.id = id;
+  f.createTime = time.value_or(createTime);
+  f.title = title();
+  f.description = description();
+  for (const TypeKeyValue& t : typeKeyValues) f.typeKeyValues.append(TypeKeyValue(t.key->value(), t.type->value(), t.value->value()));
+  f.isFavorite = isFavorite();
+  f.folderId = folderId();
   return std::make_shared<Info>(std::move(f));
 }
 
@@ -65,5 +77,21 @@ QCoro::Task<> Info::save() const {
 
 QCoro::Task<> Info::remove() const {
   BoxStore::infoBox().remove(id);
+  co_return;
+}
+
+QCoro::Task<> Info::saveAll(QList<std::shared_ptr<Info>> infos) {
+  QList<std::pair<zelt::BoxKey, Value>> records;
+  records.reserve(infos.size());
+  for (const auto& info : infos) records.append({zelt::BoxKey(info->id), info->toJson()});
+  BoxStore::infoBox().putAll(records);
+  co_return;
+}
+
+QCoro::Task<> Info::removeAll(QList<std::shared_ptr<Info>> infos) {
+  QList<zelt::BoxKey> keys;
+  keys.reserve(infos.size());
+  for (const auto& info : infos) keys.append(zelt::BoxKey(info->id));
+  BoxStore::infoBox().removeAll(keys);
   co_return;
 }

@@ -41,12 +41,19 @@ class Info {
   Value toJson() const;
   // Throws ValueError when the map is not a record; nothing is repaired.
   static std::shared_ptr<Info> fromJson(const ValueMap& map);
-  // A new record from one imported row (header -> cell text, in column order; never empty).
-  static std::shared_ptr<Info> fromCustomMap(const QList<std::pair<QString, QString>>& row);
+  // A new record from one imported row (header -> cell text, in column order; never empty), created
+  // now or at the given time.
+  static std::shared_ptr<Info> fromCustomMap(const QList<std::pair<QString, QString>>& row,
+                                             std::optional<qint64> createTime = std::nullopt);
+  // A deep copy: new field objects, the same id, and the given creation time or this one's. Not ticked.
+  std::shared_ptr<Info> copy(std::optional<qint64> createTime = std::nullopt) const;
 
   // Write / remove the record in "infoBox"; store failures reach the caller.
   QCoro::Task<> save() const;
   QCoro::Task<> remove() const;
+  // Many records in one write: all of them are stored (or removed), or none is.
+  static QCoro::Task<> saveAll(QList<std::shared_ptr<Info>> infos);
+  static QCoro::Task<> removeAll(QList<std::shared_ptr<Info>> infos);
 };
 
 using InfoPtr = std::shared_ptr<Info>;

@@ -14,6 +14,7 @@
 #include "excel/num_format.h"
 #include "excel/shared_strings.h"
 #include "excel/sheet.h"
+#include "excel/zip_package.h"
 
 namespace excel {
 
@@ -25,6 +26,8 @@ class Parser;
 inline constexpr std::size_t kMaxMergedRanges = 100'000;
 inline constexpr std::size_t kMaxCells = 5'000'000;
 inline constexpr std::size_t kMaxSharedStrings = 5'000'000;
+// A file larger than this is refused unread; callers can check a file's size before loading it.
+inline constexpr std::uint64_t kMaxFileBytes = detail::kMaxFileBytes;
 
 // A decoded workbook: its sheets in the order of the workbook's sheet list.
 class Excel {

@@ -10,9 +10,12 @@ struct zip;
 
 namespace excel::detail {
 
+// The largest workbook file the reader opens.
+inline constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
+
 // Limits that keep a hostile archive from exhausting memory or time.
 struct PackageLimits {
-  std::uint64_t maxFileBytes = 64ull << 20;
+  std::uint64_t maxFileBytes = kMaxFileBytes;
   std::uint64_t maxPartBytes = 256ull << 20;
   std::uint64_t maxTotalBytes = 512ull << 20;
   std::int64_t maxEntries = 10'000;

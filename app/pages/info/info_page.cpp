@@ -1,0 +1,258 @@
+#include "info_page.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "add_info_dialog.h"
+#include "card_grid_view.h"
+#include "empty_info.h"
+#include "end_drawer.h"
+#include "import_excel_dialog.h"
+#include "info_actions.h"
+#include "info_list_model.h"
+#include "info_style.h"
+#include "move_folder.h"
+#include "widgets/batch_bar.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/folder_column.h"
+#include "widgets/select_all_header.h"
+
+namespace info_pages {
+
+namespace {
+
+// Covers the page while the side editor is open: a dimmed backdrop (a click on it closes the
+// editor) and the editor at the right edge.
+class DrawerHost : public QWidget {
+ public:
+  DrawerHost(QWidget* page, std::function<void()> onDismiss) : QWidget(page), onDismiss_(std::move(onDismiss)) {
+    setObjectName(QStringLiteral("drawerHost"));
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 138));
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) onDismiss_();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape) onDismiss_();
+    else QWidget::keyPressEvent(e);
+  }
+
+ private:
+  std::function<void()> onDismiss_;
+};
+
+}  // namespace
+
+InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
+    : QWidget(parent), state_(std::make_shared<InfoPageState>(std::move(onSelect))) {
+  setObjectName(QStringLiteral("infoPage"));
+  const bool picker = state_->isPicker();
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(16, 8, 16, 8);
+  l->setSpacing(8);
+
+  // App bar.
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(12);
+  auto* title = new QLabel(QStringLiteral("我的信息"));
+  title->setObjectName(QStringLiteral("pageTitle"));
+  QFont tf = title->font();
+  tf.setPixelSize(24);
+  title->setFont(tf);
+  bar->addWidget(title);
+  bar->addStretch(1);
+  import_ = button(QStringLiteral("导入Excel"), "importExcel", ButtonKind::text, icons::upload);
+  connect(import_, &QPushButton::clicked, this, [this] { openImportDialog(); });
+  bar->addWidget(import_);
+  // The search field: a search icon in front, an outlined border around both.
+  auto* searchBox = new QFrame;
+  searchBox->setObjectName(QStringLiteral("searchBox"));
+  searchBox->setFixedSize(260, 40);
+  searchBox->setStyleSheet(QStringLiteral("#searchBox { border: 1px solid #9aa0a6; border-radius: 4px; background: white; }"));
+  auto* sl = new QHBoxLayout(searchBox);
+  sl->setContentsMargins(10, 0, 6, 0);
+  sl->setSpacing(6);
+  auto* lens = new QLabel;
+  lens->setPixmap(style::iconPixmap(icons::search, 20, kIconInk));
+  sl->addWidget(lens);
+  search_ = new QLineEdit;
+  search_->setObjectName(QStringLiteral("searchField"));
+  search_->setPlaceholderText(QStringLiteral("搜索信息"));
+  search_->setAccessibleName(QStringLiteral("搜索信息"));
+  search_->setFrame(false);
+  search_->setClearButtonEnabled(false);
+  sl->addWidget(search_, 1);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->searchText.set(t); });
+  bar->addWidget(searchBox);
+  if (!picker) {
+    bar->addSpacing(20 - bar->spacing());
+    create_ = button(QStringLiteral("创建信息"), "createInfo", ButtonKind::tonal, icons::add);
+    create_->setMinimumHeight(44);
+    connect(create_, &QPushButton::clicked, this, [this] { openAddDialog(); });
+    bar->addWidget(create_);
+  }
+  l->addLayout(bar);
+
+  // Body: folder column, divider, grid.
+  auto* body = new QHBoxLayout;
+  body->setSpacing(0);
+  FolderColumn::Options o;
+  o.type = FolderType::info;
+  o.texts = FolderColumnTexts::records();
+  o.folderId = &state_->currentFolderId;
+  o.favoritesOnly = &state_->favoritesOnly;
+  o.counts = [s = state_.get()] { return s->counts(); };
+  o.openDialog = [](QDialog* d) { openDialog(d); };
+  folders_ = new FolderColumn(std::move(o));
+  body->addWidget(folders_);
+  auto* line = new QVBoxLayout;
+  line->setContentsMargins(0, 0, 0, 30);
+  line->addWidget(divider(Qt::Vertical));
+  body->addLayout(line);
+  body->addSpacing(10);
+
+  stack_ = new QStackedWidget;
+  stack_->addWidget(new EmptyInfo);
+  gridPage_ = new QWidget;
+  gridPage_->setObjectName(QStringLiteral("gridPage"));
+  auto* gl = new QVBoxLayout(gridPage_);
+  gl->setContentsMargins(0, 0, 0, 0);
+  gl->setSpacing(6);
+  gl->addWidget(divider());
+  header_ = new SelectAllHeader(QStringLiteral("个信息"), MixedClick::untickAll);
+  header_->toggleRequested.connect(header_, [this](bool tick) { state_->setShownTicked(tick); });
+  gl->addWidget(header_);
+  model_ = new InfoListModel(state_, this);
+  grid_ = new CardGridView([this](QWidget* parent) { return static_cast<QWidget*>(new InfoCard(this, parent)); },
+                           [this](QWidget* card, int row) { static_cast<InfoCard*>(card)->bind(model_->infoAt(row)); });
+  grid_->setObjectName(QStringLiteral("infoGrid"));
+  grid_->setGeometryRule(260, 10, 0.9009009009009008);
+  grid_->setModel(model_);
+  gl->addWidget(grid_, 1);
+  stack_->addWidget(gridPage_);
+  body->addWidget(stack_, 1);
+  l->addLayout(body, 1);
+
+  if (!picker) {
+    QList<BatchAction> actions{
+        {QStringLiteral("batchMove"), QStringLiteral("移动文件夹"), icons::folderOutlined, {},
+         [this] { openMoveDialog(state_->tickedShown()); }},
+        {QStringLiteral("batchDelete"), QStringLiteral("删除信息"), icons::deleteIcon, QColor(244, 67, 54, 153),
+         [this] { openBatchDeleteDialog(); }},
+        {QStringLiteral("batchFavorite"), QStringLiteral("收藏"), icons::star, QColor(255, 215, 64, 128),
+         [this] { setFavorites(state_, state_->tickedShown(), true); }},
+        {QStringLiteral("batchUnfavorite"), QStringLiteral("取消收藏"), icons::starBorder, QColor(158, 158, 158, 128),
+         [this] { setFavorites(state_, state_->tickedShown(), false); }},
+        {QStringLiteral("batchClear"), QStringLiteral("取消选择"), icons::cancel, {}, [this] { state_->clearShownTicks(); },
+         QColor(158, 158, 158)},
+    };
+    bar_ = new BatchBar(std::move(actions), gridPage_);
+  }
+
+  drawerHost_ = new DrawerHost(this, [this] { closeDrawer(); });
+  drawer_ = new EndDrawer(state_, drawerHost_);
+  drawer_->closeRequested.connect(this, [this] { closeDrawer(); });
+
+  state_->shownChanged.connect(this, [this] { refresh(); });
+  state_->ticksChanged.connect(this, [this] { refresh(); });
+  state_->recordsChanged.connect(this, [this] { folders_->recount(); });
+  state_->infos.changed.connect(this, [this] { folders_->recount(); });
+  refresh();
+}
+
+InfoPage::~InfoPage() = default;
+
+void InfoPage::refresh() {
+  const bool any = !state_->shown().isEmpty();
+  stack_->setCurrentIndex(any ? 1 : 0);
+  header_->setCounts(int(state_->shown().size()), state_->shownTickedCount());
+  if (bar_) bar_->setShown(state_->shownTickedCount() > 0);
+}
+
+InfoCard* InfoPage::cardFor(int row) const { return static_cast<InfoCard*>(grid_->cardFor(row)); }
+
+void InfoPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  drawerHost_->setGeometry(rect());
+  drawer_->setGeometry(width() - EndDrawer::kWidth, 0, EndDrawer::kWidth, height());
+}
+
+void InfoPage::openDrawer(const InfoPtr& record) {
+  state_->endDrawerInfo.set(record);
+  drawer_->edit(record);
+  drawerHost_->setGeometry(rect());
+  drawer_->setGeometry(width() - EndDrawer::kWidth, 0, EndDrawer::kWidth, height());
+  drawerHost_->show();
+  drawerHost_->raise();
+  drawer_->titleField()->setFocus();
+}
+
+void InfoPage::closeDrawer() { drawerHost_->hide(); }
+
+bool InfoPage::isDrawerOpen() const { return drawerHost_->isVisible(); }
+
+QDialog* InfoPage::openImportDialog() {
+  auto* d = new ImportExcelDialog(state_);
+  openDialog(d);
+  return d;
+}
+
+QDialog* InfoPage::openAddDialog() {
+  auto* d = new AddInfoDialog(state_, [this](InfoPtr record) { openDrawer(record); });
+  openDialog(d);
+  return d;
+}
+
+QDialog* InfoPage::openMoveDialog(QList<InfoPtr> records) {
+  if (records.isEmpty()) return nullptr;
+  auto* d = new MoveFolder(state_, std::move(records));
+  openDialog(d);
+  return d;
+}
+
+namespace {
+QCoro::Task<bool> deleteOneAndClose(StatePtr state, InfoPtr info) {
+  co_await deleteInfo(state, info);
+  co_return true;  // the dialog closes whatever the outcome
+}
+QCoro::Task<bool> deleteTickedAndClose(StatePtr state) {
+  co_await deleteInfos(state, state->tickedShown());
+  co_return true;
+}
+}  // namespace
+
+QDialog* InfoPage::openDeleteDialog(const InfoPtr& record) {
+  auto* d = new ConfirmDialog(QStringLiteral("删除信息"), QStringLiteral("确定要删除选中的信息吗？"),
+                              [s = state_, record] { return deleteOneAndClose(s, record); });
+  d->setObjectName(QStringLiteral("deleteInfoDialog"));
+  openDialog(d);
+  return d;
+}
+
+QDialog* InfoPage::openBatchDeleteDialog() {
+  auto* d = new ConfirmDialog(QStringLiteral("删除信息"), QStringLiteral("确定要删除选中的信息吗？"),
+                              [s = state_] { return deleteTickedAndClose(s); });
+  d->setObjectName(QStringLiteral("batchDeleteDialog"));
+  openDialog(d);
+  return d;
+}
+
+void InfoPage::editInfo(const InfoPtr& info) { openDrawer(info); }
+void InfoPage::moveInfo(const InfoPtr& info) { openMoveDialog({info}); }
+void InfoPage::removeInfo(const InfoPtr& info) { openDeleteDialog(info); }
+void InfoPage::toggleStar(const InfoPtr& info) { toggleFavorite(state_, info); }
+
+}  // namespace info_pages

@@ -1,0 +1,47 @@
+#include "info_picker.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "info_page.h"
+#include "info_style.h"
+#include "main_window.h"
+#include "shell_setup.h"
+#include "time/completer.h"
+
+using info_pages::InfoPage;
+
+QDialog* openInfoPicker(InfoPickerOptions options, std::function<void(std::optional<QList<InfoPtr>>)> onClose) {
+  auto* dialog = new info_pages::InfoDialog("infoPickerDialog", QStringLiteral("选择信息"));
+  auto last = std::make_shared<QList<InfoPtr>>();
+  auto* page = new InfoPage([last, onSelect = std::move(options.onSelect)](const QList<InfoPtr>& ticked) {
+    *last = ticked;
+    if (onSelect) onSelect(ticked);
+  });
+  dialog->body()->addWidget(page, 1);
+  if (options.extra) dialog->buttons()->insertWidget(0, options.extra, 1);
+  auto* close = style::dialogButton(QStringLiteral("关闭"), false);
+  close->setObjectName(QStringLiteral("closeButton"));
+  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
+  ok->setObjectName(QStringLiteral("confirmButton"));
+  QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  dialog->buttons()->addWidget(close);
+  dialog->buttons()->addWidget(ok);
+  QObject::connect(dialog, &QDialog::finished, dialog, [last, onClose](int result) {
+    if (onClose) onClose(result == QDialog::Accepted ? std::optional<QList<InfoPtr>>(*last) : std::nullopt);
+  });
+  const QWidget* window = Shell::mainWindow();
+  dialog->resize(window ? QSize(window->width() - 40, window->height() - 40) : QSize(1040, 680));
+  info_pages::openDialog(dialog);
+  return dialog;
+}
+
+QCoro::Task<std::optional<QList<InfoPtr>>> pickInfos(InfoPickerOptions options) {
+  Completer<std::optional<QList<InfoPtr>>> closed;
+  openInfoPicker(std::move(options), [closed](std::optional<QList<InfoPtr>> result) mutable { closed.complete(std::move(result)); });
+  std::optional<QList<InfoPtr>> result = co_await closed.wait();
+  co_return result;
+}

@@ -1,0 +1,276 @@
+// The information page as the operator uses it: what the grid shows for each filter and what the
+// folder column counts, the choice of folder kept by id, the select-all line, the cards' stars,
+// menus and tick boxes, the picker's callbacks, and a grid of ten thousand records.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "accessibility_check.h"
+#include "card_grid_view.h"
+#include "card_pictures.h"
+#include "field_table.h"
+#include "info_fixture.h"
+#include "info_list_model.h"
+#include "widgets/batch_bar.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/folder_column.h"
+#include "widgets/select_all_header.h"
+
+namespace {
+
+using info_pages::InfoCard;
+
+class InfoPageTest : public InfoFixture {
+ protected:
+  // Five records, newest first: 甲 (A, ★), 乙 (B), 丙 (★), 丁 (A), 戊; folder A is older than B.
+  void putFive() {
+    storeFolder("A", "甲组", 1000);
+    storeFolder("B", "乙组", 2000);
+    storeFolder("T", "模板夹", 3000, FolderType::template_);
+    store(record("1", "甲", 5000, "A", true, {}, "北京 会议"));
+    store(record("2", "乙", 4000, "B", false, {}, "上海"));
+    store(record("3", "丙", 3000, {}, true, {}, "北京"));
+    store(record("4", "丁", 2000, "A"));
+    store(record("5", "戊", 1000));
+  }
+  QStringList subtitles() {
+    QStringList out;
+    for (const Folder& f : page->folderColumn()->rows()) out << f.name + ":" + page->folderColumn()->subtitle(f.id);
+    return out;
+  }
+  InfoCard* card(int row) { return page->cardFor(row); }
+};
+
+TEST_F(InfoPageTest, FiltersAndCountsOverTheWholeList) {
+  putFive();
+  open();
+  // Template folders never appear; folders newest first below the two fixed rows.
+  EXPECT_EQ(subtitles(), (QStringList{"全部信息:5个信息", "我的收藏:2个信息", "乙组:1个信息", "甲组:2个信息"}));
+  struct Case {
+    const char* search;
+    QString row;
+    QStringList shown;
+  };
+  const Case cases[] = {
+      {"", "1", {"甲", "乙", "丙", "丁", "戊"}},
+      {"", "2", {"甲", "丙"}},
+      {"", "A", {"甲", "丁"}},
+      {"北京", "1", {"甲", "丙"}},  // the description matches
+      {"北京", "2", {"甲", "丙"}},
+      {"北京", "A", {"甲"}},
+      {"会议", "1", {"甲"}},
+      {"乙", "1", {"乙"}},        // the title matches
+      {"乙", "B", {"乙"}},
+      {"无此人", "1", {}},
+  };
+  for (const Case& k : cases) {
+    page->folderColumn()->select(k.row);
+    page->searchField()->setText(QString::fromUtf8(k.search));
+    EXPECT_EQ(shownTitles(), k.shown) << k.search << " in " << k.row.toStdString();
+    // An empty list shows the empty state instead of the grid.
+    EXPECT_EQ(page->body()->currentIndex(), k.shown.isEmpty() ? 0 : 1);
+    // The counts never follow the search.
+    EXPECT_EQ(page->folderColumn()->subtitle("1"), QStringLiteral("5个信息"));
+  }
+  // A search typed letter by letter narrows the list it has, and shortening it widens again.
+  page->folderColumn()->select("1");
+  page->searchField()->setText("北");
+  page->searchField()->setText("北京 ");
+  EXPECT_EQ(shownTitles(), (QStringList{"甲"}));
+  page->searchField()->setText("北");
+  EXPECT_EQ(shownTitles(), (QStringList{"甲", "丙"}));
+  page->searchField()->setText("");
+  EXPECT_EQ(shownTitles().size(), 5);
+}
+
+TEST_F(InfoPageTest, TheChosenFolderIsKeptByIdAcrossAddedAndDeletedFolders) {
+  putFive();
+  storeFolder("C", "丙组", 500);
+  open();
+  page->folderColumn()->select("B");
+  EXPECT_EQ(shownTitles(), (QStringList{"乙"}));
+
+  // A new folder comes in right under "我的收藏", above the chosen one: the choice stays on B.
+  ASSERT_TRUE(runVoid(Folder{"N", "新组", FolderType::info, 9000}.save()));
+  EXPECT_EQ(page->folderColumn()->rows()[2].id, QStringLiteral("N"));
+  EXPECT_EQ(page->folderColumn()->selectedId(), QStringLiteral("B"));
+  EXPECT_EQ(shownTitles(), (QStringList{"乙"}));
+
+  // Deleting another folder leaves it too; deleting the chosen one returns to every record.
+  BoxStore::folderBox().remove(QStringLiteral("C"));
+  EXPECT_EQ(page->folderColumn()->selectedId(), QStringLiteral("B"));
+  EXPECT_EQ(shownTitles(), (QStringList{"乙"}));
+  BoxStore::folderBox().remove(QStringLiteral("B"));
+  EXPECT_EQ(page->folderColumn()->selectedId(), QStringLiteral("1"));
+  EXPECT_EQ(shownTitles().size(), 5);
+  // Its records keep their folder id.
+  EXPECT_EQ(state().infos[1]->folderId(), std::optional<QString>("B"));
+}
+
+TEST_F(InfoPageTest, SelectAllLineTicksAndUnticksTheShownRecords) {
+  putFive();
+  open();
+  SelectAllHeader* header = page->selectAllHeader();
+  state().setTicked(state().shown()[1], true);
+  state().setTicked(state().shown()[3], true);
+  EXPECT_EQ(header->text(), QStringLiteral("全选，共5个信息，已选中2个"));
+  EXPECT_EQ(header->boxState(), Qt::PartiallyChecked);
+  // Here a click on the mixed box unticks all; a second click ticks all.
+  QTest::mouseClick(header->box(), Qt::LeftButton);
+  EXPECT_EQ(header->text(), QStringLiteral("全选，共5个信息，已选中0个"));
+  EXPECT_EQ(header->boxState(), Qt::Unchecked);
+  QTest::mouseClick(header->box(), Qt::LeftButton);
+  EXPECT_EQ(header->boxState(), Qt::Checked);
+  EXPECT_EQ(state().tickedShown().size(), 5);
+
+  // A search that hides ticked records keeps their ticks; the bar follows the shown ticks only.
+  advance(600);
+  EXPECT_TRUE(page->batchBar()->isShown());
+  page->searchField()->setText("无此人");
+  EXPECT_FALSE(page->batchBar()->isShown());
+  EXPECT_EQ(state().tickedCount(), 5);
+  page->searchField()->setText("北京");
+  EXPECT_EQ(header->text(), QStringLiteral("全选，共2个信息，已选中2个"));
+  // "取消选择" unticks only what is shown.
+  page->batchBar()->button("batchClear")->click();
+  EXPECT_EQ(state().tickedCount(), 3);
+}
+
+TEST_F(InfoPageTest, CardsShowStarsOrTickBoxesByWhatIsTicked) {
+  putFive();
+  open();
+  InfoCard* first = card(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->titleLabel()->text(), QStringLiteral("甲"));
+  EXPECT_TRUE(first->star()->isVisible());
+  EXPECT_TRUE(first->menuButton()->isVisible());
+  EXPECT_FALSE(first->tick()->isVisible());
+  const QStringList entries = [&] {
+    QStringList t;
+    for (QAction* a : first->menu()->actions()) t << a->text();
+    return t;
+  }();
+  EXPECT_EQ(entries, (QStringList{"编辑", "移动", "选中", "删除"}));
+
+  // "选中" on one card: every card turns its menu into a tick box and hides its star; the bar slides in.
+  first->menu()->actions()[2]->trigger();
+  for (int row = 0; row < 5; ++row) {
+    ASSERT_NE(card(row), nullptr);
+    EXPECT_FALSE(card(row)->star()->isVisible()) << row;
+    EXPECT_TRUE(card(row)->tick()->isVisible()) << row;
+    EXPECT_EQ(card(row)->tick()->isChecked(), row == 0) << row;
+  }
+  EXPECT_TRUE(page->batchBar()->isShown());
+  advance(BatchBar::kSlideMs);
+  EXPECT_EQ(page->batchBar()->gap(), BatchBar::kShownGap);
+
+  // The stars stay hidden while any record is ticked, even one the search hides.
+  page->searchField()->setText("乙");
+  EXPECT_FALSE(card(0)->star()->isVisible());
+  page->searchField()->setText("");
+  QTest::mouseClick(card(0)->tick(), Qt::LeftButton);
+  EXPECT_TRUE(card(0)->star()->isVisible());
+  advance(BatchBar::kSlideMs);
+  EXPECT_EQ(page->batchBar()->gap(), BatchBar::kHiddenGap);
+}
+
+TEST_F(InfoPageTest, CardFieldsAndPicturesThatCannotBeShown) {
+  const QString tooLong(3000, QLatin1Char('x'));  // more than any QR symbol holds
+  store(record("1", "甲", 1000, {}, false,
+               {TypeKeyValue("姓名", BlockType::text, "张三"), TypeKeyValue("二维码", BlockType::qrCode, tooLong),
+                TypeKeyValue("头像", BlockType::avatar, "/no/such/picture.png"),
+                TypeKeyValue("照片", BlockType::image, "x.png")}));
+  open();
+  info_pages::FieldTable* fields = card(0)->fields();
+  ASSERT_EQ(fields->fields().size(), 4);
+  EXPECT_EQ(fields->contentHeight(), 35 + 60 + 60 + 60);
+  // Both pictures fall back to the placeholder and the card still draws.
+  EXPECT_TRUE(info_pages::qrPicture(tooLong, 52).isNull());
+  EXPECT_TRUE(info_pages::circlePicture("/no/such/picture.png", 60).isNull());
+  EXPECT_FALSE(info_pages::qrPicture("张三", 52).isNull());
+  EXPECT_FALSE(info_pages::circlePicture("assets/images/avatar/1.png", 60).isNull());
+  EXPECT_FALSE(card(0)->grab().isNull());
+}
+
+TEST_F(InfoPageTest, PickerReportsTheTickedShownRecordsNewestFirst) {
+  putFive();
+  QList<QStringList> heard;
+  open([&](const QList<InfoPtr>& ticked) { heard << titles(ticked); });
+  EXPECT_EQ(page->createButton(), nullptr);
+  EXPECT_EQ(page->batchBar(), nullptr);
+  EXPECT_FALSE(card(0)->star()->isVisible());
+  EXPECT_TRUE(card(0)->tick()->isVisible());
+
+  // Ticked in any order, always reported in display order.
+  QTest::mouseClick(card(3)->tick(), Qt::LeftButton);
+  QTest::mouseClick(card(0)->tick(), Qt::LeftButton);
+  QTest::mouseClick(card(2)->tick(), Qt::LeftButton);
+  EXPECT_EQ(heard, (QList<QStringList>{{"丁"}, {"甲", "丁"}, {"甲", "丙", "丁"}}));
+
+  // Only what is shown counts; the select-all box reports too (a mixed box unticks all).
+  heard.clear();
+  page->folderColumn()->select("A");
+  QTest::mouseClick(page->selectAllHeader()->box(), Qt::LeftButton);
+  QTest::mouseClick(page->selectAllHeader()->box(), Qt::LeftButton);
+  QTest::mouseClick(card(1)->tick(), Qt::LeftButton);
+  EXPECT_EQ(heard, (QList<QStringList>{{}, {"甲", "丁"}, {"甲"}}));
+}
+
+TEST_F(InfoPageTest, TenThousandRecordsBuildOnlyTheCardsInView) {
+  QList<std::pair<zelt::BoxKey, Value>> all;
+  for (int i = 0; i < 10000; ++i) {
+    const InfoPtr r = record(QStringLiteral("id%1").arg(i), QStringLiteral("员工%1").arg(i), 100000 - i, {}, false,
+                             {TypeKeyValue("姓名", BlockType::text, QString::number(i))});
+    all.append({r->id, r->toJson()});
+  }
+  BoxStore::infoBox().putAll(all);
+  open();
+  info_pages::CardGridView* grid = page->grid();
+  EXPECT_EQ(page->model()->rowCount(), 10000);
+  const int inView = grid->builtCards();
+  EXPECT_GT(inView, 0);
+  EXPECT_LT(inView, 60);
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_LT(grid->builtCards(), 60);
+  ASSERT_NE(page->cardFor(9999), nullptr);
+  EXPECT_EQ(page->cardFor(9999)->titleLabel()->text(), QStringLiteral("员工9999"));
+  EXPECT_EQ(page->cardFor(0), nullptr);
+}
+
+TEST_F(InfoPageTest, UnreadableRecordsAreLoggedSkippedAndKept) {
+  store(record("1", "甲", 1000));
+  BoxStore::infoBox().put("broken", ValueMap{{"id", "broken"}, {"title", 5}});
+  BoxStore::infoBox().put("garbage", Value(QStringLiteral("not a record")));
+  open();
+  EXPECT_EQ(shownTitles(), (QStringList{"甲"}));
+  EXPECT_TRUE(logText.contains("InfoPage load error")) << logText.toStdString();
+  EXPECT_TRUE(BoxStore::infoBox().contains("broken"));
+  EXPECT_TRUE(BoxStore::infoBox().contains("garbage"));
+}
+
+TEST_F(InfoPageTest, EveryControlHasANameAndTakesTheKeyboard) {
+  putFive();
+  open();
+  EXPECT_EQ(a11y::report(page.get()), "");
+  card(0)->menu()->actions()[2]->trigger();  // tick boxes and the batch bar
+  advance(BatchBar::kSlideMs);
+  EXPECT_EQ(a11y::report(page.get()), "");
+  page->openDrawer(state().shown()[0]);
+  EXPECT_EQ(a11y::report(page.get()), "");
+  for (QDialog* d : {page->openAddDialog(), page->openImportDialog(), page->openMoveDialog({state().shown()[0]})}) {
+    EXPECT_EQ(a11y::report(d), "") << d->objectName().toStdString();
+    d->close();
+  }
+  page.reset();
+  open([](const QList<InfoPtr>&) {});
+  EXPECT_EQ(a11y::report(page.get()), "");
+}
+
+}  // namespace
