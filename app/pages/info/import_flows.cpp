@@ -15,15 +15,22 @@
 
 namespace info_pages {
 
+namespace {
+ImportRead readBytes(QByteArray bytes) {
+  return readImportWorkbook(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+}  // namespace
+
 QCoro::Task<ImportRead> readWorkbookFile(QString path) {
-  if (QFileInfo(path).size() > qint64(excel::kMaxFileBytes)) co_return ImportRead{};
+  ImportRead read;
+  if (QFileInfo(path).size() > qint64(excel::kMaxFileBytes)) co_return read;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) co_return ImportRead{};
+  if (!file.open(QIODevice::ReadOnly)) co_return read;
   const QByteArray bytes = file.readAll();
   file.close();
-  ImportRead read = co_await QtConcurrent::run([bytes] {
-    return readImportWorkbook(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-  });
+  // The reader runs on a worker, so the window stays live while a large workbook decodes.
+  QFuture<ImportRead> future = QtConcurrent::run(&readBytes, bytes);
+  read = co_await future;
   co_return read;
 }
 
