@@ -99,7 +99,8 @@ void TemplateCanvas::resizeEvent(QResizeEvent*) { fit(); }
 void TemplateCanvas::fit() {
   const double w = std::max(1, template_->width), h = std::max(1, template_->height);
   scale_ = std::max(1e-3, std::min(width() / w, height() / h));
-  const QSize box(int(std::lround(w * scale_)), int(std::lround(h * scale_)));
+  // Rounded up, so the view never has a fraction of a pixel left to scroll.
+  const QSize box(int(std::ceil(w * scale_ - 1e-6)), int(std::ceil(h * scale_ - 1e-6)));
   view_->setGeometry(QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box));
   view_->setTransform(QTransform::fromScale(scale_, scale_));
   view_->setSceneRect(QRectF(0, 0, w, h));
