@@ -7,6 +7,7 @@
 
 #include "global.h"
 #include "shell_setup.h"
+#include "utils/image_util.h"
 #include "utils/log.h"
 
 namespace {
@@ -53,6 +54,7 @@ extern "C" __attribute__((visibility("default"))) int norvane_app_main(int argc,
   static char programName[] = "norvane";
   static char* qtArgv[] = {programName, nullptr};
   previousHandler = qInstallMessageHandler(fatalEndsWithOne);
+  ImageUtil::limitDecodedPictures();
   // The window follows the screen's DPI exactly (125 % is 1.25, not rounded to 1).
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication app(qtArgc, qtArgv);

@@ -2,6 +2,8 @@
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_library(nv_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bounded_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/bounded_file.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/log.h
   ${CMAKE_CURRENT_LIST_DIR}/utils/loading.cpp

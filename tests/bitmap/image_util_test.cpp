@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "card_bin_run.h"
 #include "qt_app.h"
 #include "utils/notices.h"
 #include "utils/recording_overlay.h"
@@ -123,4 +125,67 @@ TEST_F(ImageFolderFixture, SavedBytesAreNamedByMicroseconds) {
 TEST(ImageUtil, DecodingFailuresThrow) {
   EXPECT_THROW(ImageUtil::uint8ListToImgImage("not a picture"), std::runtime_error);
   EXPECT_THROW(ImageUtil::uiImageToUint8List(QImage()), std::runtime_error);
+}
+
+namespace {
+
+quint32 crc32Of(const QByteArray& bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (char ch : bytes) {
+    crc ^= quint8(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray be32(quint32 v) {
+  const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  return QByteArray(bytes, 4);
+}
+
+QByteArray chunk(const QByteArray& type, const QByteArray& data) {
+  return be32(quint32(data.size())) + type + data + be32(crc32Of(type + data));
+}
+
+// A valid PNG header claiming an 8-bit RGBA picture of width x height, with a few rows of data.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+  const QByteArray ihdr = be32(width) + be32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+  const QByteArray rows = qCompress(QByteArray(4 * (1 + 4 * qsizetype(width)), '\0')).mid(4);  // a zlib stream
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", rows) + chunk("IEND", {});
+}
+
+}  // namespace
+
+// What an operator picks for a background or an avatar: a phone camera's 48-megapixel photo opens; a
+// file claiming a picture of 3.4 GB is refused before anything of that size is allocated. The same
+// holds in the tools, which set the limit where they start.
+TEST(ImageUtil, DecodeLimitAdmitsA48MegapixelPhotoAndRefusesABomb) {
+  testApp();
+  ImageUtil::limitDecodedPictures();
+  QByteArray jpeg;
+  {
+    QImage photo(8064, 6048, QImage::Format_RGB32);
+    photo.fill(QColor(90, 160, 220));
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 30));
+  }
+  EXPECT_EQ(ImageUtil::uint8ListToImgImage(jpeg).size(), QSize(8064, 6048));
+  const QByteArray bomb = pngClaiming(30000, 30000);
+  EXPECT_THROW(ImageUtil::uint8ListToImgImage(bomb), std::runtime_error);
+
+  QTemporaryDir dir;
+  auto file = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const QString out = dir.filePath("x.bin");
+  ToolRun run = cardBin({"--type", "RA_074", file("photo.jpg", jpeg), out});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains("is 8064x6048, but RA_074 needs a 800x480 design")) << run.err.toStdString();
+  run = cardBin({"--type", "RA_074", file("bomb.png", bomb), out});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains("cannot read")) << run.err.toStdString();
 }

@@ -112,3 +112,40 @@ TEST(QRImage, CommonReadersDecodeTheTransposedSymbol) {
 TEST(QRImage, TooLongContentThrows) {
   EXPECT_THROW(QRImage(QString(1500, QLatin1Char('x')), 200, 0xFF000000).generate(), std::length_error);
 }
+
+// The picture as the rasteriser defines it: the whole canvas, scaled to side x side by nearest neighbour.
+static QImage scaledCanvas(const QString& content, int side) {
+  const QImage canvas = QRImage::drawCanvas(symbolOf(content.toUtf8()), side, 0xFF204080);
+  QImage out(side, side, QImage::Format_RGBA8888);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      out.setPixel(x, y, canvas.pixel(int(qint64(x) * canvas.width() / side), int(qint64(y) * canvas.height() / side)));
+  return out;
+}
+
+TEST(QRImage, AWindowIsExactlyThatPartOfTheWholePicture) {
+  struct Case {
+    const char* content;
+    int side;
+    QRect window;
+  } cases[] = {
+      {"table card 42", 90, {0, 0, 90, 90}},       // whole: generate() itself
+      {"table card 42", 24, {0, 0, 24, 24}},       // fewer pixels than modules
+      {"", 10, {0, 0, 10, 10}},
+      {"A4C138F0112B", 1000, {300, 200, 150, 90}},  // inside
+      {"A4C138F0112B", 1000, {-40, 950, 120, 100}}, // over two edges: clipped to the square
+      {"https://example.com/rooms/401?seat=12", 517, {1, 1, 515, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.content << " " << c.side);
+    const QRImage qr(QString::fromUtf8(c.content), c.side, 0x80204080);  // alpha dropped
+    const QRect part = c.window & QRect(0, 0, c.side, c.side);
+    const QImage got = qr.generate(c.window);
+    ASSERT_EQ(got.size(), part.size());
+    EXPECT_EQ(got, scaledCanvas(QString::fromUtf8(c.content), c.side).copy(part));
+  }
+  // Nothing of the square in the window: no picture, but content no symbol holds still fails.
+  EXPECT_TRUE(QRImage("x", 100, 0xFF000000).generate(QRect(100, 0, 50, 50)).isNull());
+  EXPECT_THROW(QRImage(QString(1500, QLatin1Char('x')), 100, 0xFF000000).generate(QRect(500, 0, 5, 5)),
+               std::length_error);
+}

@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+
+#include <QFile>
+
 #include "ble_fixture.h"
+#include "services/ble_central_factory.h"
 
 namespace {
 
@@ -257,4 +262,49 @@ TEST_F(Central, BoundDevicesLoadNewestFirstAndBrokenRecordsAreDropped) {
   EXPECT_EQ(bound->bleDevices[0]->value().deviceId(), newer.deviceId());
   EXPECT_FALSE(box.contains("C"));
   EXPECT_TRUE(logText.contains("BleDeviceService.init"));
+}
+
+// NORVANE_SIM_DEVICES names a file from outside: only a regular file of at most 1 MB is read, and
+// anything else leaves the built-in devices with the reason in the log, at once.
+TEST_F(Central, SimulatedDeviceDescriptionsAreReadOnlyFromASmallRegularFile) {
+  const QByteArray one = R"([{"name": "RD_026_ONE", "address": "A4C138F0E001"}])";
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const QString fifo = dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  constexpr qsizetype kLimit = 1 << 20;
+  struct Case {
+    const char* what;
+    QString path;
+    const char* logged;  // nullptr: the file's one device is used
+  } cases[] = {
+      {"one device", write("one.json", one), nullptr},
+      {"padded to the limit", write("full.json", one + QByteArray(kLimit - one.size(), ' ')), nullptr},
+      {"a byte over", write("over.json", one + QByteArray(kLimit - one.size() + 1, ' ')), "file too large"},
+      {"a FIFO", fifo, "not a regular file"},
+      {"a device without end", "/dev/zero", "not a regular file"},
+      {"a directory", dir.path(), "is a directory"},
+  };
+  qputenv("NORVANE_BLE", "simulated");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qputenv("NORVANE_SIM_DEVICES", QFile::encodeName(c.path));
+    logText.clear();
+    const std::optional<std::shared_ptr<BleCentral>> made = run(createBleCentral());
+    ASSERT_TRUE(made.has_value());
+    auto* sim = dynamic_cast<SimulatedCentral*>(made->get());
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(sim->device(0xA4C138F0E001) != nullptr, c.logged == nullptr);
+    EXPECT_EQ(sim->device(SimulatedCentral::builtinDevices().first().address) != nullptr, c.logged != nullptr);
+    if (c.logged) {
+      EXPECT_TRUE(logText.contains("NORVANE_SIM_DEVICES: " + c.path)) << logText.toStdString();
+      EXPECT_TRUE(logText.contains(c.logged)) << logText.toStdString();
+    }
+  }
+  qunsetenv("NORVANE_SIM_DEVICES");
+  qunsetenv("NORVANE_BLE");
 }

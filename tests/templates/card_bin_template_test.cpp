@@ -86,6 +86,9 @@ TEST_F(CardBinTemplate, RefusesBadTemplatesAndArguments) {
        "manufacturer"},
       {{"--type", "RD_026", "--builtin", "x", "--template", "y", out}, 2, "usage"},
       {{"--type", "RD_026", "--builtin", "x", "--company-id", "70000", out}, 2, "usage"},
+      // Only a regular file is read, and so never more than the limit.
+      {{"--type", "RD_026", "--template", "/dev/zero", out}, 1, "cannot read /dev/zero: not a regular file"},
+      {{"--type", "RD_026", "--template", dir.path(), out}, 1, "is a directory"},
   };
   for (const Case& c : cases) {
     const ToolRun r = cardBin(c.args);

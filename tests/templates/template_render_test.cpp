@@ -1,10 +1,14 @@
 #include <QWidget>
+#include <sys/resource.h>
+
+#include <limits>
 #include <lzo/lzo1x.h>
 
 #include "entities/template_layers.h"
 #include "services/template_service.h"
 #include "services/worker_pool.h"
 #include "template_fixture.h"
+#include "utils/bitmap_encoder.h"
 #include "utils/bin_data.h"
 #include "utils/image_bin.h"
 #include "widgets/template_painter.h"
@@ -203,6 +207,86 @@ TEST_F(TemplateRender, QrContentTooLongFailsTheLayersButNotThePreview) {
   t.blocks[0]->y.set(20.0);
   EXPECT_THROW(t.convertToImageList(), std::exception);
   EXPECT_EQ(opaqueBounds(t.toImage()), QRect(100, 20, 100, 100));  // the placeholder stands in on screen
+}
+
+// The editor's resize and the stored map allow a block far larger than its template: only the part of
+// the symbol on the canvas is drawn. A 60000-pixel block has modules of about 2600 pixels, so a
+// 296 x 152 canvas sees a single module of it.
+TEST_F(TemplateRender, HugeQrBlockDrawsOnlyThePartOnTheCanvas) {
+  const QRgb ink = 0xFF204080;
+  struct Case {
+    const char* what;
+    double at, rotation;
+    int opaque;  // pixels with any alpha: all, none, or -1 for "a layer at all"
+  } cases[] = {
+      {"the finder's dark corner module fills the canvas", -3005, 0, 296 * 152},
+      {"its light ring leaves the canvas clear", -6005, 0, 0},
+      {"the margin leaves it clear", 10, 0, 0},
+      {"turned", -30000, 0.5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QrCodeBlock b(KeyValueForm("k", BlockType::qrCode, "A4C138F0112B"), QSizeF(60000, 60000));
+    b.color.set(ink);
+    b.x.set(c.at);
+    b.y.set(c.at);
+    b.rotation.set(c.rotation);
+    const QImage layer = TemplateLayers::qrLayer(b, QSize(296, 152));
+    ASSERT_EQ(layer.size(), QSize(296, 152));
+    ASSERT_EQ(layer.format(), QImage::Format_RGBA8888);
+    int opaque = 0;
+    for (int y = 0; y < 152; ++y)
+      for (int x = 0; x < 296; ++x) opaque += qAlpha(layer.pixel(x, y)) != 0;
+    if (c.opaque >= 0) {
+      EXPECT_EQ(opaque, c.opaque);
+    }
+    if (c.opaque > 0) {
+      EXPECT_EQ(layer.pixel(150, 70), ink);
+    }
+  }
+  // Geometry whose placement no integer holds is an undrawable block.
+  for (double bad : {1e300, std::numeric_limits<double>::quiet_NaN()}) {
+    QrCodeBlock b(KeyValueForm("k", BlockType::qrCode, "x"), QSizeF(bad, 100));
+    EXPECT_THROW(TemplateLayers::qrLayer(b, QSize(296, 152)), std::invalid_argument);
+  }
+}
+
+// Peak resident memory of this process so far, in MB.
+long peakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+TEST_F(TemplateRender, LayersAreCompositedAsTheyAreDrawn) {
+  // What the worker gets is the picture it would make of the whole list.
+  Template t("t", 296, 152, 1);
+  t.backgroundColor.set(0x80FFFFFF);  // half-transparent: every "over" counts
+  auto text = std::make_shared<TextBlock>(KeyValueForm("k", BlockType::text, "会议 42"), QSizeF(200, 60));
+  auto qr = std::make_shared<QrCodeBlock>(KeyValueForm("k", BlockType::qrCode, "seat 12"), QSizeF(120, 120));
+  qr->x.set(150.0);
+  qr->rotation.set(0.3);
+  auto image = std::make_shared<ImageBlock>(QString("/no/such/picture.png"), QSizeF(100, 80));  // the placeholder
+  image->x.set(100.0);
+  image->y.set(50.0);
+  auto over = std::make_shared<TextBlock>(KeyValueForm("k", BlockType::text, "上层"), QSizeF(120, 50));
+  over->x.set(20.0);
+  over->y.set(40.0);
+  for (const BlockPtr& b : QList<BlockPtr>{text, qr, image, over}) t.blocks.append(b);
+  const QList<QImage> layers = t.convertToImageList();
+  EXPECT_EQ(t.flattenedLayers(), flattenLayers(layers));
+  WorkerPool pool;
+  const DeviceType label = DeviceType::RD_026;
+  const BitmapMessage whole{layers, label.colorValues(), label.rotation()};
+  EXPECT_EQ(QCoro::waitFor(t.toBin(DeviceType::RD_026, pool)), imgImagesToBin(whole));
+
+  // A bin of thousands of blocks holds two layers at a time: as a list these would be 450 MB of layers.
+  Template many("many", 296, 152, 1);
+  for (int i = 0; i < 2500; ++i)
+    many.blocks.append(std::make_shared<QrCodeBlock>(KeyValueForm("k", BlockType::qrCode, "x"), QSizeF(4, 4)));
+  const long before = peakRssMb();
+  EXPECT_FALSE(QCoro::waitFor(many.toBin(label, pool)).isEmpty());
+  EXPECT_LT(peakRssMb() - before, 150);
 }
 
 TEST_F(TemplateRender, HiddenBlockIsInItsLayerButNotInThePreview) {

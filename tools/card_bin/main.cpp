@@ -15,6 +15,8 @@
 #include "enums/device_type.h"
 #include "template_form.h"
 #include "utils/bitmap_encoder.h"
+#include "utils/bounded_file.h"
+#include "utils/image_util.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ImageUtil::limitDecodedPictures();
   std::optional<DeviceType> type;
   QString preview;
   QStringList positional;
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
   if (!job.layersDir.isEmpty() || job.deviceId || job.companyId) return usage();
   if (!type || positional.size() != 2) return usage();
 
+  if (const std::optional<QString> why = notARegularFile(positional[0])) {
+    std::fprintf(stderr, "card_bin: cannot read %s: %s\n", qPrintable(positional[0]), qPrintable(*why));
+    return 1;
+  }
   QImageReader reader(positional[0]);
   QImage picture = reader.read();
   if (picture.isNull()) {

@@ -10,6 +10,7 @@
 #include "entities/template.h"
 #include "services/system_templates.h"
 #include "services/worker_pool.h"
+#include "utils/bounded_file.h"
 #include "value_json.h"
 
 namespace {
@@ -40,10 +41,10 @@ TemplatePtr loadTemplate(const TemplateJob& job) {
       if (map.toMap().value("id") == Value(job.builtinId)) return Template::fromJson(map.toMap());
     throw std::runtime_error(("no built-in template " + job.builtinId).toStdString());
   }
-  QFile f(job.templateFile);
-  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + job.templateFile).toStdString());
-  if (f.size() > kMaxTemplateFile) throw std::runtime_error("template file too large");
-  const Value v = valueFromJson(f.readAll());
+  const BoundedRead file = readBoundedFile(job.templateFile, kMaxTemplateFile);
+  if (file.failure == BoundedRead::Failure::tooLarge) throw std::runtime_error("template file too large");
+  if (!file.ok()) throw std::runtime_error(("cannot read " + job.templateFile + ": " + file.error).toStdString());
+  const Value v = valueFromJson(file.bytes);
   if (!v.isMap()) throw std::runtime_error("the template file holds no map");
   return Template::fromJson(v.toMap());
 }
@@ -86,14 +87,11 @@ int runTemplateJob(const TemplateJob& job) {
         std::fprintf(stderr, "card_bin: cannot make %s\n", qPrintable(job.layersDir));
         return 1;
       }
-      const QList<QImage> layers = t->convertToImageList();
-      for (int i = 0; i < layers.size(); ++i) {
+      // Each layer is written as it is drawn, so a template of many blocks never holds them all.
+      t->forEachLayer([&](qsizetype i, const QImage& layer) {
         const QString path = QDir(job.layersDir).filePath(QStringLiteral("layer_%1.png").arg(i, 2, 10, QLatin1Char('0')));
-        if (!layers[i].save(path, "PNG")) {
-          std::fprintf(stderr, "card_bin: cannot write %s\n", qPrintable(path));
-          return 1;
-        }
-      }
+        if (!layer.save(path, "PNG")) throw std::runtime_error(("cannot write " + path).toStdString());
+      });
     }
     WorkerPool pool;
     const Encoded out = QCoro::waitFor(encode(t, job.type, !job.preview.isEmpty(), &pool));

@@ -13,7 +13,9 @@
 #include "services/ble_plus_service.h"
 #include "time/virtual_scheduler.h"
 #include "utils/bitmap_encoder.h"
+#include "utils/bounded_file.h"
 #include "utils/device_key.h"
+#include "utils/image_util.h"
 #include "utils/log.h"
 #include "utils/panel_picture.h"
 
@@ -49,6 +51,7 @@ int fail(const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ImageUtil::limitDecodedPictures();
   QCoreApplication app(argc, argv);
   QCommandLineParser p;
   p.setApplicationDescription("Pushes a picture to a simulated device and writes what the device rebuilt.");
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
   if (!fault) return fail("unknown --fault " + p.value("fault"));
   const QString sideName = p.value("side");
   if (sideName != "a" && sideName != "b" && sideName != "ab") return fail("unknown --side " + sideName);
+  if (const std::optional<QString> why = notARegularFile(p.positionalArguments()[0]))
+    return fail("cannot read " + p.positionalArguments()[0] + ": " + *why);
   const QImage in(p.positionalArguments()[0]);
   if (in.isNull()) return fail("cannot read " + p.positionalArguments()[0]);
   if (in.size() != type->pixelSize())

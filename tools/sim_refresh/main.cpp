@@ -2,7 +2,6 @@
 // happened: status changes, notices, and per entry its end state and whether the rebuilt bitmap matches.
 #include <QCommandLineParser>
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
@@ -11,6 +10,8 @@
 #include "entities/info.h"
 #include "services/template_service.h"
 #include "sim_run.h"
+#include "utils/bounded_file.h"
+#include "utils/image_util.h"
 #include "value/value.h"
 #include "value_json.h"
 
@@ -26,14 +27,19 @@ void out(const QString& line) {
   std::exit(2);
 }
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read %1").arg(path));
-  return f.readAll();
+// The limits of the program's device descriptions (1 MB) and of card_bin's templates (16 MB).
+constexpr qint64 kMaxDevicesFile = 1 << 20;
+constexpr qint64 kMaxMapFile = 16 << 20;
+
+QByteArray readFile(const QString& path, qint64 limit) {
+  const BoundedRead file = readBoundedFile(path, limit);
+  if (file.failure == BoundedRead::Failure::tooLarge) fail(QStringLiteral("%1: file too large").arg(path));
+  if (!file.ok()) fail(QStringLiteral("cannot read %1: %2").arg(path, file.error));
+  return file.bytes;
 }
 
 ValueMap readMap(const QString& path) {
-  const Value v = valueFromJson(readFile(path));
+  const Value v = valueFromJson(readFile(path, kMaxMapFile));
   if (!v.isMap()) fail(QStringLiteral("%1 is not a JSON object").arg(path));
   return v.toMap();
 }
@@ -49,7 +55,8 @@ const char* matchText(SimRun::BitmapMatch m) {
 
 int runBatch(const QCommandLineParser& args) {
   QString error;
-  const QList<SimDeviceSpec> devices = SimDeviceSpec::listFromJson(readFile(args.value("devices")), &error);
+  const QList<SimDeviceSpec> devices =
+      SimDeviceSpec::listFromJson(readFile(args.value("devices"), kMaxDevicesFile), &error);
   if (!error.isEmpty()) fail(error);
   if (devices.isEmpty()) fail(QStringLiteral("no devices"));
   const QString sideText = args.value("side");
@@ -107,6 +114,7 @@ int runBatch(const QCommandLineParser& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ImageUtil::limitDecodedPictures();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser args;

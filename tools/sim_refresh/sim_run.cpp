@@ -240,7 +240,7 @@ SimRun::BitmapMatch SimRun::bitmapOf(const RefreshContent& entry) {
 QByteArray expectedPanelBitmap(const Template& templ, DeviceType type) {
   static const bool lzoReady = lzo_init() == LZO_E_OK;
   if (!lzoReady) throw std::runtime_error("lzo unavailable");
-  BitmapMessage message{templ.convertToImageList(), type.colorValues(), type.rotation()};
+  BitmapMessage message{{templ.flattenedLayers()}, type.colorValues(), type.rotation()};
   const BinData bin(imgImagesToBin(message), Side::a);
   QByteArray plain;
   for (const QByteArray& packet : bin.packets) {

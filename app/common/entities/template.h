@@ -100,6 +100,11 @@ class Template : public std::enable_shared_from_this<Template> {
   // ---- rendering (template_render.cpp)
   // The background layer and one layer per block, each width x height, straight-alpha RGBA.
   QList<QImage> convertToImageList() const;
+  // The same layers, each handed to `use` (index 0 the background) as soon as it is drawn and dropped after.
+  void forEachLayer(const std::function<void(qsizetype index, const QImage& layer)>& use) const;
+  // The layers composited in order as they are drawn (what the encoder makes of the list), holding two
+  // pictures at a time however many blocks there are.
+  QImage flattenedLayers() const;
   QImage backgroundConvertToImage() const;
   // The panel bin of the device type, encoded in the pool.
   QCoro::Task<QByteArray> toBin(DeviceType type, WorkerPool& pool) const;

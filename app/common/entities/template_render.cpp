@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -28,35 +29,72 @@ void alphaCut(QImage& layer, int threshold) {
   }
 }
 
+namespace {
+
+// A layer of the canvas size, fully transparent; a size the memory cannot hold fails the rendering.
+QImage newLayer(QSize canvas) {
+  QImage layer = TemplatePainter::transparentLayer(canvas);
+  if (layer.isNull()) throw std::bad_alloc();
+  return layer;
+}
+
+QImage checked(QImage image) {
+  if (image.isNull()) throw std::bad_alloc();
+  return image;
+}
+
+// Stored geometry is not bounded by the editor; beyond this no panel shows anything of the symbol but
+// the integer arithmetic of its placement would overflow.
+constexpr double kMaxQrGeometry = 1 << 20;
+
+}  // namespace
+
 QImage qrLayer(const QrCodeBlock& b, QSize canvas) {
+  for (double v : {b.x(), b.y(), b.size().width(), b.size().height(), b.rotation()})
+    if (!std::isfinite(v) || std::abs(v) > kMaxQrGeometry)
+      throw std::invalid_argument("QR-code block geometry out of range");
   const int w = int(b.size().width()), h = int(b.size().height());
   const double degrees = b.rotation() * 180.0 / M_PI;
   const RotatedSize box = calculateRotatedDimensions(w - 10, h - 10, degrees);
   const QRgb c = b.color();
-  QImage symbol = QRImage(b.keyValueForm.value->value(), box.width, qRgb(qRed(c), qGreen(c), qBlue(c))).generate();
-  if (std::fmod(degrees, 360.0) != 0) {
-    // Nearest-neighbour turn; the picture grows to the turned square's bounding box.
-    QTransform turn;
-    turn.rotate(degrees);
-    symbol = symbol.convertToFormat(QImage::Format_ARGB32_Premultiplied).transformed(turn, Qt::FastTransformation);
+  const QRImage qr(b.keyValueForm.value->value(), box.width, qRgb(qRed(c), qGreen(c), qBlue(c)));
+  const QPoint at(w / 2 + int(b.x()) - box.width / 2, h / 2 + int(b.y()) - box.height / 2);
+  const QRect square(0, 0, std::max(box.width, 0), std::max(box.width, 0));
+  QImage layer = newLayer(canvas);
+  if (std::fmod(degrees, 360.0) == 0) {
+    // Only the part of the symbol that lands on the canvas is drawn.
+    const QRect part = QRect(-at, canvas) & square;
+    const QImage symbol = qr.generate(part);  // encodes even when nothing lands: long content still fails
+    if (!symbol.isNull()) QPainter(&layer).drawImage(at + part.topLeft(), symbol);
+    return checked(layer.convertToFormat(QImage::Format_RGBA8888));
   }
-  QImage layer = TemplatePainter::transparentLayer(canvas);
-  {
+  // Nearest-neighbour turn; the turned picture is the bounding box of the turned square, with its
+  // corner at `at`. Only the part of the symbol that lands on the canvas (and a pixel or two around it
+  // for the sampling) is drawn.
+  QTransform turn;
+  turn.rotate(degrees);
+  const QTransform place =
+      QImage::trueMatrix(turn, square.width(), square.height()) * QTransform::fromTranslate(at.x(), at.y());
+  const QRect part =
+      place.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(canvas))).toAlignedRect().adjusted(-2, -2, 2, 2) & square;
+  const QImage symbol = qr.generate(part);
+  if (!symbol.isNull()) {
     QPainter p(&layer);
-    p.drawImage(QPoint(w / 2 + int(b.x()) - box.width / 2, h / 2 + int(b.y()) - box.height / 2), symbol);
+    p.setTransform(place);
+    p.drawImage(part.topLeft(), checked(symbol.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
   }
-  return layer.convertToFormat(QImage::Format_RGBA8888);
+  return checked(layer.convertToFormat(QImage::Format_RGBA8888));
 }
 
 QImage blockLayer(const AbstractBlock& b, QSize canvas) {
   if (b.type() == BlockType::qrCode) return qrLayer(static_cast<const QrCodeBlock&>(b), canvas);
-  QImage layer = TemplatePainter::transparentLayer(canvas);
+  QImage layer = newLayer(canvas);
   {
     QPainter p(&layer);
     p.setClipRect(QRect(QPoint(0, 0), canvas));
     TemplatePainter::paintBlock(p, b);
   }
-  layer = layer.convertToFormat(QImage::Format_RGBA8888);
+  layer = checked(layer.convertToFormat(QImage::Format_RGBA8888));
   if (b.type() == BlockType::text) alphaCut(layer, alphaThreshold(static_cast<const TextBlock&>(b).fontSize()));
   return layer;
 }
@@ -82,21 +120,39 @@ QImage Template::backgroundConvertToImage() const {
   return layer.convertToFormat(QImage::Format_RGBA8888);
 }
 
-QList<QImage> Template::convertToImageList() const {
+void Template::forEachLayer(const std::function<void(qsizetype, const QImage&)>& use) const {
   checkCanvas(*this);
+  use(0, backgroundConvertToImage());
+  for (qsizetype i = 0; i < blocks.size(); ++i)
+    use(i + 1, TemplateLayers::blockLayer(*blocks[i], QSize(width, height)));
+}
+
+QList<QImage> Template::convertToImageList() const {
   QList<QImage> layers;
-  layers << backgroundConvertToImage();
-  for (const BlockPtr& b : blocks) layers << TemplateLayers::blockLayer(*b, QSize(width, height));
+  forEachLayer([&](qsizetype, const QImage& layer) { layers << layer; });
   return layers;
 }
 
+QImage Template::flattenedLayers() const {
+  QImage picture;
+  forEachLayer([&](qsizetype i, const QImage& layer) {
+    if (i == 0)
+      picture = layer;
+    else
+      compositeOnto(picture, layer);
+  });
+  return picture;
+}
+
+// The worker gets the layers already composited in order, which is the picture it would make of the
+// whole list: a template of any number of blocks holds two layers at a time, not one per block.
 QCoro::Task<QByteArray> Template::toBin(DeviceType type, WorkerPool& pool) const {
-  BitmapMessage message{convertToImageList(), type.colorValues(), type.rotation()};
+  BitmapMessage message{{flattenedLayers()}, type.colorValues(), type.rotation()};
   co_return co_await pool.compute(imgImagesToBin, std::move(message));
 }
 
 QCoro::Task<QByteArray> Template::convertToDithererImage(QList<QRgb> colors, WorkerPool& pool) const {
-  BitmapMessage message{convertToImageList(), std::move(colors), 0};
+  BitmapMessage message{{flattenedLayers()}, std::move(colors), 0};
   co_return co_await pool.compute(imgImagesDithererToUint8List, std::move(message));
 }
 

@@ -1,10 +1,9 @@
 #include "services/ble_central_factory.h"
 
-#include <QFile>
-
 #include "ble/qt_ble_central.h"
 #include "ble/simulated_central.h"
 #include "services/sim_panels.h"
+#include "utils/bounded_file.h"
 #include "utils/device_key.h"
 #include "utils/log.h"
 
@@ -15,14 +14,10 @@ constexpr qint64 kMaxDescriptionBytes = 1 << 20;
 QList<SimDeviceSpec> simulatedDevices() {
   const QString path = qEnvironmentVariable("NORVANE_SIM_DEVICES");
   if (path.isEmpty()) return SimulatedCentral::builtinDevices();
-  QFile f(path);
-  QString error;
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = f.errorString();
-  } else if (f.size() > kMaxDescriptionBytes) {
-    error = QStringLiteral("file too large");
-  } else {
-    const QList<SimDeviceSpec> descriptions = SimDeviceSpec::listFromJson(f.readAll(), &error);
+  const BoundedRead file = readBoundedFile(path, kMaxDescriptionBytes);
+  QString error = file.error;
+  if (file.ok()) {
+    const QList<SimDeviceSpec> descriptions = SimDeviceSpec::listFromJson(file.bytes, &error);
     if (error.isEmpty()) return descriptions;
   }
   log::error("NORVANE_SIM_DEVICES: " + path, error, "using the built-in devices");

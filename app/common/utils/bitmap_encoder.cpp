@@ -81,16 +81,7 @@ void flattenInto(const QList<QImage>& layers, QImage& out) {
   prepare(out, bottom.size());
   const qsizetype rowBytes = 4 * qsizetype(bottom.width());
   for (int y = 0; y < bottom.height(); ++y) std::memcpy(out.scanLine(y), bottom.constScanLine(y), size_t(rowBytes));
-  for (qsizetype i = 1; i < layers.size(); ++i) {
-    const QImage layer = layers[i].convertToFormat(QImage::Format_RGBA8888);
-    const int w = std::min(out.width(), layer.width());
-    const int h = std::min(out.height(), layer.height());
-    for (int y = 0; y < h; ++y) {
-      uchar* d = out.scanLine(y);
-      const uchar* s = layer.constScanLine(y);
-      for (int x = 0; x < w; ++x) over(d + 4 * x, s + 4 * x);
-    }
-  }
+  for (qsizetype i = 1; i < layers.size(); ++i) compositeOnto(out, layers[i]);
 }
 
 // Clockwise by `turn` quarter turns (1, 2 or 3) from `src` (8-bit RGBA) into `dst`.
@@ -131,6 +122,18 @@ int quarterTurns(int degrees) {
 }
 
 }  // namespace
+
+void compositeOnto(QImage& below, const QImage& layer) {
+  if (below.format() != QImage::Format_RGBA8888) below = below.convertToFormat(QImage::Format_RGBA8888);
+  const QImage top = layer.convertToFormat(QImage::Format_RGBA8888);
+  const int w = std::min(below.width(), top.width());
+  const int h = std::min(below.height(), top.height());
+  for (int y = 0; y < h; ++y) {
+    uchar* d = below.scanLine(y);
+    const uchar* s = top.constScanLine(y);
+    for (int x = 0; x < w; ++x) over(d + 4 * x, s + 4 * x);
+  }
+}
 
 QImage flattenLayers(const QList<QImage>& layers) {
   QImage out;

@@ -12,6 +12,10 @@ struct BitmapMessage {
   int rotation = 0;     // DeviceType::rotation(); the preview ignores it
 };
 
+// `layer` composited onto `below` at the origin with straight-alpha "over"; `below` becomes 8-bit RGBA.
+// Compositing layer after layer this way gives exactly what flattenLayers gives for the list.
+void compositeOnto(QImage& below, const QImage& layer);
+
 // Layers composited at the origin with straight-alpha "over", in list order; result is 8-bit RGBA.
 // An empty layer list throws std::invalid_argument.
 QImage flattenLayers(const QList<QImage>& layers);

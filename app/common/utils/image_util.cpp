@@ -85,6 +85,8 @@ QByteArray ImageUtil::uiImageToUint8List(const QImage& image) {
   return bytes;
 }
 
+void ImageUtil::limitDecodedPictures() { QImageReader::setAllocationLimit(kDecodeLimitMb); }
+
 QImage ImageUtil::uint8ListToImgImage(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);

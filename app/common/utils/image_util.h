@@ -21,6 +21,13 @@ struct Hooks {
 };
 Hooks& hooks();
 
+// Pictures decode up to this many MB of pixels: a 48-megapixel photo (8064 x 6048, 186 MB) opens, while a
+// file claiming far more (a decompression bomb: a PNG of 30000 x 30000 is 3.4 GB) is refused unread.
+constexpr int kDecodeLimitMb = 256;
+// Sets that limit for every picture the process reads (the toolkit's reader limit is process-wide);
+// called once where the program and each tool start.
+void limitDecodedPictures();
+
 // Renders `element` off screen at exactly `size` pixels (pixel ratio 1 whatever the screen's scale),
 // left to right, after one polish and layout pass. The element is resized to `size`; it is not shown.
 QImage widgetToImage(QWidget* element, QSize size);

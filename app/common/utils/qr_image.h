@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 #include <QString>
 
@@ -16,8 +17,11 @@ class QRImage {
       : content_(std::move(content)), side_(side), moduleColor_(moduleColor) {}
 
   // side x side pixels, Format_RGBA8888. Content that no version-40 symbol holds throws
-  // qrcodegen::data_too_long (a std::length_error).
+  // qrcodegen::data_too_long (a std::length_error); a picture that cannot be allocated std::bad_alloc.
   QImage generate() const;
+  // The part of that picture inside `window` (clipped to the symbol's square; null when nothing is left):
+  // a layer needs only what lands on its canvas, however large the symbol.
+  QImage generate(const QRect& window) const;
 
   // The unscaled canvas of `symbol` for a requested side: (n + 2) x m pixels square, m = moduleSize.
   static QImage drawCanvas(const qrcodegen::QrCode& symbol, int side, QRgb moduleColor);
