@@ -53,12 +53,14 @@ QString ppmPath() {
 }
 
 void BM_OurJpegEncoder(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(JpegHealthyEncoder().encode(photo()));
+  const QImage& picture = photo();  // made once, outside the timing
+  for (auto _ : state) benchmark::DoNotOptimize(JpegHealthyEncoder().encode(picture));
 }
 
 void BM_CjpegFloat(benchmark::State& state) {
   const QString in = ppmPath();
   for (auto _ : state) {
+    // The process's CPU time is not the benchmark thread's: real time is the measure here.
     QProcess p;
     p.start("cjpeg", {"-quality", "100", "-sample", "1x1", "-dct", "float", "-outfile", "/dev/null", in});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) state.SkipWithError("cjpeg failed");
@@ -106,7 +108,7 @@ void BM_TrimTransparentMargin(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OurJpegEncoder)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CjpegFloat)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CjpegFloat)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FinalCaptureBeforePng)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PngOfTheCapture)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrimTransparentMargin)->Unit(benchmark::kMillisecond)->Iterations(10);

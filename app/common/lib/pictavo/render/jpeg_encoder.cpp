@@ -1,6 +1,8 @@
 #include "pictavo/render/jpeg_encoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -95,103 +97,110 @@ const Tables& tables() {
   return t;
 }
 
-// Bits into bytes, most significant first, with an 00 stuffed after every FF.
+// Bits into bytes, most significant first, with an 00 stuffed after every FF. Writes into a buffer
+// that the caller keeps large enough (see reserveBlock).
 class BitWriter {
  public:
-  explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
-  // Up to 32 bits at once (a code and its extra bits together).
+  explicit BitWriter(std::vector<uint8_t>& out) : out_(out), pos_(out.size()) {}
+
+  // Room for one more block: 64 codes of at most 27 bits, each byte possibly stuffed.
+  void reserveBlock() {
+    if (out_.size() - pos_ < 1024) out_.resize(std::max<size_t>(out_.size() * 2, pos_ + 4096));
+  }
+  // Up to 32 bits at once (a code and its extra bits together; nothing above `length` set). Without
+  // a branch on the fill level: its outcome follows the data, so a branch would be mispredicted
+  // about every third code. Four bytes are stored every time and kept only once 32 bits are full.
   void write(uint32_t bits, int length) {
-    acc_ = (acc_ << length) | (bits & ((uint64_t(1) << length) - 1));
+    acc_ = (acc_ << length) | bits;
     n_ += length;
-    if (n_ >= 32) flush(32);
+    const uint32_t v = uint32_t(acc_ >> (n_ & 31));
+    const bool full = n_ >= 32;
+    const uint32_t inv = ~v;
+    const bool hasFF = ((inv - 0x01010101u) & ~inv & 0x80808080u) != 0;
+    if (__builtin_expect(full & hasFF, 0)) {
+      n_ -= 32;
+      putByte(uint8_t(v >> 24));
+      putByte(uint8_t(v >> 16));
+      putByte(uint8_t(v >> 8));
+      putByte(uint8_t(v));
+      return;
+    }
+    const uint32_t be = __builtin_bswap32(v);
+    std::memcpy(out_.data() + pos_, &be, 4);
+    pos_ += full ? 4 : 0;
+    n_ -= full ? 32 : 0;
   }
   void write(Code c) { write(c.code, c.length); }
-  // Fills the pending byte with one-bits; with nothing pending this is a whole FF byte.
-  void pad() {
-    flush(8);
-    const int ones = 8 - n_;
+  // Fills the pending byte with one-bits (with nothing pending, a whole FF byte), empties the
+  // accumulator and cuts the buffer to what was written.
+  void finish() {
+    reserveBlock();
+    const int ones = 8 - n_ % 8;
     write((1u << ones) - 1, ones);
-    flush(8);
+    while (n_ >= 8) {
+      n_ -= 8;
+      putByte(uint8_t(acc_ >> n_));
+    }
+    out_.resize(pos_);
   }
 
  private:
-  // Emits every whole byte that waits.
-  void flush(int) {
-    while (n_ >= 8) {
-      n_ -= 8;
-      const uint8_t byte = uint8_t(acc_ >> n_);
-      out_.push_back(byte);
-      if (byte == 0xFF) out_.push_back(0);
-    }
+  void putByte(uint8_t b) {
+    uint8_t* d = out_.data() + pos_;
+    d[0] = b;
+    d[1] = 0;
+    pos_ += b == 0xFF ? 2 : 1;
   }
   std::vector<uint8_t>& out_;
+  size_t pos_;
   uint64_t acc_ = 0;
   int n_ = 0;
 };
 
+inline void fdct1d(float* p, int s) {
+  const float t0 = p[0] + p[7 * s], t7 = p[0] - p[7 * s], t1 = p[s] + p[6 * s], t6 = p[s] - p[6 * s];
+  const float t2 = p[2 * s] + p[5 * s], t5 = p[2 * s] - p[5 * s], t3 = p[3 * s] + p[4 * s], t4 = p[3 * s] - p[4 * s];
+  const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
+  p[0] = e10 + e11;
+  p[4 * s] = e10 - e11;
+  const float z1 = (e12 + e13) * 0.707106781f;
+  p[2 * s] = e13 + z1;
+  p[6 * s] = e13 - z1;
+  const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
+  const float z5 = (o10 - o12) * 0.382683433f;
+  const float z2 = 0.5411961f * o10 + z5;
+  const float z4 = 1.306562965f * o12 + z5;
+  const float z3 = o11 * 0.707106781f;
+  const float z11 = t7 + z3, z13 = t7 - z3;
+  p[5 * s] = z13 + z2;
+  p[3 * s] = z13 - z2;
+  p[s] = z11 + z4;
+  p[7 * s] = z11 - z4;
+}
+
+// Forward DCT, scaled and quantised, into zig-zag order; rounds half away from zero.
 void fdct(float* d, const float* fdtbl, int* out) {
-  // Rows.
-  for (int i = 0; i < 64; i += 8) {
-    float* p = d + i;
-    const float t0 = p[0] + p[7], t7 = p[0] - p[7], t1 = p[1] + p[6], t6 = p[1] - p[6];
-    const float t2 = p[2] + p[5], t5 = p[2] - p[5], t3 = p[3] + p[4], t4 = p[3] - p[4];
-    float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
-    p[0] = e10 + e11;
-    p[4] = e10 - e11;
-    const float z1 = (e12 + e13) * 0.707106781f;
-    p[2] = e13 + z1;
-    p[6] = e13 - z1;
-    const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
-    const float z5 = (o10 - o12) * 0.382683433f;
-    const float z2 = 0.5411961f * o10 + z5;
-    const float z4 = 1.306562965f * o12 + z5;
-    const float z3 = o11 * 0.707106781f;
-    const float z11 = t7 + z3, z13 = t7 - z3;
-    p[5] = z13 + z2;
-    p[3] = z13 - z2;
-    p[1] = z11 + z4;
-    p[7] = z11 - z4;
-  }
-  // Columns.
-  for (int i = 0; i < 8; ++i) {
-    float* p = d + i;
-    const float t0 = p[0] + p[56], t7 = p[0] - p[56], t1 = p[8] + p[48], t6 = p[8] - p[48];
-    const float t2 = p[16] + p[40], t5 = p[16] - p[40], t3 = p[24] + p[32], t4 = p[24] - p[32];
-    float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
-    p[0] = e10 + e11;
-    p[32] = e10 - e11;
-    const float z1 = (e12 + e13) * 0.707106781f;
-    p[16] = e13 + z1;
-    p[48] = e13 - z1;
-    const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
-    const float z5 = (o10 - o12) * 0.382683433f;
-    const float z2 = 0.5411961f * o10 + z5;
-    const float z4 = 1.306562965f * o12 + z5;
-    const float z3 = o11 * 0.707106781f;
-    const float z11 = t7 + z3, z13 = t7 - z3;
-    p[40] = z13 + z2;
-    p[24] = z13 - z2;
-    p[8] = z11 + z4;
-    p[56] = z11 - z4;
-  }
+  for (int i = 0; i < 64; i += 8) fdct1d(d + i, 1);
+  for (int i = 0; i < 8; ++i) fdct1d(d + i, 8);
   for (int i = 0; i < 64; ++i) {
     const float v = d[i] * fdtbl[i];
-    out[kZigZag[i]] = int(v > 0 ? v + 0.5f : v - 0.5f);  // truncation towards zero
+    out[kZigZag[i]] = int(v + std::copysign(0.5f, v));
   }
 }
 
-// The category of a value and its extra bits (v for positive v, 2^k − 1 + v for negative v).
+// The category of a non-zero value and its extra bits (v for positive v, 2^k − 1 + v for negative v).
 inline Code valueBits(int v) {
-  const unsigned a = unsigned(v < 0 ? -v : v);
+  const int sign = v >> 31;
+  const unsigned a = unsigned((v ^ sign) - sign);
   const int k = 32 - __builtin_clz(a);
-  return {uint16_t(v < 0 ? v + (1 << k) - 1 : v), uint8_t(k)};
+  return {uint16_t((v + sign) & ((1 << k) - 1)), uint8_t(k)};
 }
 
 int codeBlock(BitWriter& w, float* block, const float* fdtbl, int dc, const std::array<Code, 256>& dcTable,
               const std::array<Code, 256>& acTable) {
-  const Tables& t = tables();
   int du[64];
   fdct(block, fdtbl, du);
+  w.reserveBlock();
   const int diff = du[0] - dc;
   if (diff == 0) {
     w.write(dcTable[0]);
@@ -200,26 +209,21 @@ int codeBlock(BitWriter& w, float* block, const float* fdtbl, int dc, const std:
     const Code& c = dcTable[b.length];
     w.write((uint32_t(c.code) << b.length) | b.code, c.length + b.length);
   }
-  int end = 63;
-  while (end > 0 && du[end] == 0) --end;
-  if (end == 0) {
-    w.write(acTable[0x00]);
-    return du[0];
-  }
-  for (int i = 1; i <= end;) {
-    const int start = i;
-    while (du[i] == 0 && i <= end) ++i;
-    int zeros = i - start;
-    if (zeros >= 16) {
-      for (int k = 1; k <= zeros / 16; ++k) w.write(acTable[0xF0]);
-      zeros &= 15;
-    }
+  // One bit per non-zero AC coefficient, walked with count-trailing-zeros.
+  uint64_t nonzero = 0;
+  for (int i = 1; i < 64; ++i) nonzero |= uint64_t(du[i] != 0) << i;
+  int last = 0;
+  while (nonzero) {
+    const int i = __builtin_ctzll(nonzero);
+    nonzero &= nonzero - 1;
+    int zeros = i - last - 1;
+    for (; zeros >= 16; zeros -= 16) w.write(acTable[0xF0]);
     const Code b = valueBits(du[i]);
     const Code& c = acTable[(zeros << 4) + b.length];
     w.write((uint32_t(c.code) << b.length) | b.code, c.length + b.length);
-    ++i;
+    last = i;
   }
-  if (end != 63) w.write(acTable[0x00]);
+  if (last != 63) w.write(acTable[0x00]);
   return du[0];
 }
 
@@ -307,7 +311,7 @@ QByteArray JpegHealthyEncoder::encode(const QImage& source, const CancelCheck& c
     }
     if (y % 24 == 0 && cancelled && cancelled()) throw std::runtime_error("Kill encode jpg");
   }
-  w.pad();
+  w.finish();
   o.insert(o.end(), {0xFF, 0xD9});
   return QByteArray(reinterpret_cast<const char*>(o.data()), qsizetype(o.size()));
 }
