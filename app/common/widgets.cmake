@@ -16,6 +16,8 @@ add_library(nv_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/widgets/move_folder_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/widgets/paginated_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widgets/paginated_table.h
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/search_field.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/search_field.h
   ${CMAKE_CURRENT_LIST_DIR}/widgets/select_all_header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widgets/select_all_header.h
   ${CMAKE_CURRENT_LIST_DIR}/widgets/style.cpp

@@ -4,6 +4,7 @@
 #include "info/info_routes.h"
 #include "main/main_routes.h"
 #include "refresh/refresh_routes.h"
+#include "refresh_logs/refresh_logs_routes.h"
 #include "template/template_routes.h"
 
 // Each area adds one line here: its own function that calls setPage/setChild for its routes.
@@ -12,4 +13,5 @@ void registerPages(AppPages& pages) {
   registerRefreshPages(pages);
   registerMainPages(pages);
   registerInfoPages(pages);
+  registerRefreshLogsPages(pages);
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "accessibility_check.h"
+#include "reactive/observable.h"
 #include "utils/log.h"
 #include "widgets/paginated_table.h"
 
@@ -231,6 +232,60 @@ TEST_F(PaginatedTableTest, ActionCellsReportTheSourceRowAndAHandlerErrorStaysIns
   table->onAction = [](int, int) { throw std::runtime_error("boom"); };
   QTest::keyClick(view(), Qt::Key_Return);
   EXPECT_TRUE(logText.contains("boom"));
+}
+
+// Rows whose objects tell of their own changes, with the size column sorted by whole-list keys.
+struct LiveItem {
+  Observable<int> size;
+  bool selected = false;
+};
+using LivePtr = std::shared_ptr<LiveItem>;
+
+TEST(PaginatedTableLive, KeyedSortMatchesTheLessAndOnlyRowsOnScreenAreWatched) {
+  int keyCalls = 0;
+  QList<TableColumn<LivePtr>> columns = {
+      {QStringLiteral("大小"),
+       [](const LivePtr& r, int role) { return role == Qt::DisplayRole ? QVariant(r->size()) : QVariant(); },
+       [](const LivePtr& a, const LivePtr& b) { return a->size() < b->size(); },
+       [&](const QList<LivePtr>& rows) {
+         ++keyCalls;
+         std::vector<qint64> keys;
+         for (const LivePtr& r : rows) keys.push_back(r->size());
+         return keys;
+       }},
+  };
+  TableRowAccess<LivePtr> access{[](const LivePtr& r) { return r->selected; },
+                                 [](const LivePtr& r, bool v) { r->selected = v; },
+                                 [](const LivePtr& r, std::function<void()> f) { return r->size.listen(std::move(f)); }};
+  ListTableModel<LivePtr> model(columns, access);
+  QList<LivePtr> rows;
+  for (int i = 0; i < 25; ++i) {
+    rows << std::make_shared<LiveItem>();
+    rows.last()->size.set(i % 4);
+  }
+  PaginatedTable table;
+  table.setModel(&model);
+  model.setRows(rows);
+
+  // Keys sort as the less does, stably both ways: equal sizes keep their order.
+  model.sortBy(0, false);
+  QList<LivePtr> expected = rows;
+  std::stable_sort(expected.begin(), expected.end(), [](const LivePtr& a, const LivePtr& b) { return b->size() < a->size(); });
+  EXPECT_EQ(model.rows(), expected);
+  EXPECT_EQ(keyCalls, 1);
+
+  QList<int> changed;
+  QObject listening;
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, &listening,
+                   [&](const QModelIndex& a, const QModelIndex&) { changed << a.row(); });
+  model.rows()[3]->size.set(9);   // on the first page
+  model.rows()[15]->size.set(9);  // on the second: nobody listens
+  EXPECT_EQ(changed, QList<int>{3});
+  table.pageTo(10);
+  changed.clear();
+  model.rows()[3]->size.set(8);
+  model.rows()[15]->size.set(8);
+  EXPECT_EQ(changed, QList<int>{15});
 }
 
 TEST_F(PaginatedTableTest, EveryControlHasANameAndTakesTheKeyboard) {

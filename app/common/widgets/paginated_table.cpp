@@ -83,6 +83,7 @@ void TablePageModel::setSource(TableRowsModel* source) {
                             [this] { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1)); });
   }
   endResetModel();
+  if (source_) source_->setWatchWindow(firstRow_, rowsPerPage_);
 }
 
 void TablePageModel::setPage(int firstRow, int rowsPerPage) {
@@ -93,6 +94,7 @@ void TablePageModel::setPage(int firstRow, int rowsPerPage) {
   firstRow_ = firstRow;
   rowsPerPage_ = rowsPerPage;
   endResetModel();
+  if (source_) source_->setWatchWindow(firstRow_, rowsPerPage_);
 }
 
 void TablePageModel::setFillerRows(bool on) {
@@ -125,6 +127,7 @@ void TablePageModel::sourceReset() {
   const int before = firstRow_;
   if (firstRow_ >= n) firstRow_ = n > 0 ? ((n - 1) / rowsPerPage_) * rowsPerPage_ : 0;
   endResetModel();
+  if (source_ && firstRow_ != before) source_->setWatchWindow(firstRow_, rowsPerPage_);
   if (onSourceRowsChanged) onSourceRowsChanged(firstRow_ != before);
 }
 

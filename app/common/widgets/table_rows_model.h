@@ -40,6 +40,10 @@ class TableRowsModel : public QAbstractTableModel {
   // The table's default answer to a click on a sortable header.
   virtual void sortBy(int column, bool ascending) {}
 
+  // The rows on screen: only their objects' own changes need to reach the view. Every row counts
+  // until a page sets it.
+  virtual void setWatchWindow(int firstRow, int rowCount) {}
+
   // After every tick change, single or all.
   Signal<> selectionChanged;
 };
@@ -53,6 +57,9 @@ struct TableColumn {
   std::function<QVariant(const Row&, int role)> data;
   // Set for a sortable column: the ordinary "less" of the column's key.
   std::function<bool(const Row&, const Row&)> less = {};
+  // Optional, for long lists: every row's key at once, as numbers in the order `less` gives (equal
+  // keys for rows `less` finds equal). Sorting then compares numbers, not rows.
+  std::function<std::vector<qint64>(const QList<Row>&)> keys = {};
 };
 
 // How the model reaches a row's tick, and optionally its change notifications.
@@ -92,11 +99,21 @@ class ListTableModel : public TableRowsModel {
     if (!isSortable(column)) return;
     const auto& less = columns_[column].less;
     emit layoutAboutToBeChanged();
-    if (ascending)
+    if (columns_[column].keys) {
+      sortByKeys(columns_[column].keys(rows_), ascending);
+    } else if (ascending) {
       std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) { return less(a, b); });
-    else
+    } else {
       std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) { return less(b, a); });
+    }
     emit layoutChanged();
+    watchRows();
+  }
+
+  void setWatchWindow(int firstRow, int rowCount) override {
+    const std::pair<int, int> window{std::max(0, firstRow), std::max(0, rowCount)};
+    if (window_ == window) return;
+    window_ = window;
     watchRows();
   }
 
@@ -150,13 +167,32 @@ class ListTableModel : public TableRowsModel {
   void watchRows() {
     watches_.clear();
     if (!access_.watch) return;
-    watches_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) watches_.push_back(access_.watch(rows_[i], [this, i] { emitRowChanged(i); }));
+    int first = 0, end = int(rows_.size());
+    if (window_) {
+      first = std::min(window_->first, end);
+      end = std::min(end, first + window_->second);
+    }
+    watches_.reserve(end - first);
+    for (int i = first; i < end; ++i) watches_.push_back(access_.watch(rows_[i], [this, i] { emitRowChanged(i); }));
+  }
+  void sortByKeys(const std::vector<qint64>& keys, bool ascending) {
+    if (keys.size() != size_t(rows_.size())) return;
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    if (ascending)
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    else
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
+    QList<Row> sorted;
+    sorted.reserve(rows_.size());
+    for (int i : order) sorted.append(std::move(rows_[i]));
+    rows_ = std::move(sorted);
   }
 
   QList<TableColumn<Row>> columns_;
   TableRowAccess<Row> access_;
   QList<Row> rows_;
   std::vector<Subscription> watches_;
+  std::optional<std::pair<int, int>> window_;  // first row and count watched; none: every row
   bool muted_ = false;
 };
