@@ -7,6 +7,17 @@
 
 #include "notice_bar.h"
 
+namespace {
+GlobalBack* installedBack = nullptr;
+}
+
+GlobalBack::~GlobalBack() {
+  if (installedBack == this) installedBack = nullptr;
+}
+
+void GlobalBack::install(GlobalBack* back) { installedBack = back; }
+GlobalBack* GlobalBack::installed() { return installedBack; }
+
 bool GlobalBack::back() {
   if (bar_ && bar_->isShowing()) {
     bar_->closeBar();

@@ -171,7 +171,9 @@ QCoro::Task<> windowsConfig() {
   if (!r.has<FileDialogs>()) r.put<FileDialogs>(std::make_shared<QtFileDialogs>());
   Loading::install(unowned<LoadingOverlay>(w->overlay()));
   Notices::install(unowned<NoticePresenter>(w->noticeBar()));
-  qApp->installEventFilter(new GlobalBack(w->noticeBar(), w));
+  auto* back = new GlobalBack(w->noticeBar(), w);
+  qApp->installEventFilter(back);
+  GlobalBack::install(back);
   s.themeFilter = std::make_unique<TitleBarThemeFilter>();
   qApp->installNativeEventFilter(s.themeFilter.get());
 

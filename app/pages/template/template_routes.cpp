@@ -1,6 +1,7 @@
 #include "template_routes.h"
 
 #include "app_pages.h"
+#include "panel_builders.h"
 #include "template_edit_page.h"
 #include "template_page.h"
 
@@ -9,4 +10,5 @@ void registerTemplatePages(AppPages& pages) {
       QStringLiteral("/template"), [] { return static_cast<QWidget*>(new TemplatePage); },
       [](BindingScope& scope) { scope.lazyPut<TemplateLogic>([] { return std::make_shared<TemplateLogic>(); }); });
   registerTemplateEditRoute(pages);
+  installTemplateEditorPanels();
 }
