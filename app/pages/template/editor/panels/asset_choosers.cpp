@@ -17,7 +17,7 @@
 #include "picture_adding.h"
 #include "main_window.h"
 #include "shell_setup.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "widgets/template_painter.h"
 #include "values/tables.h"
 
@@ -103,7 +103,7 @@ void UploadTile::paintEvent(QPaintEvent*) {
   p.setPen(QPen(lit ? panel::primary() : QColor(0xc4, 0xc4, 0xc4), 1, Qt::DashLine));
   p.setBrush(lit ? panel::primary().lighter(190) : QColor(0xf7, 0xf7, 0xf8));
   p.drawRoundedRect(box, 10, 10);
-  const QPixmap plus = shell::iconPixmap(panel::glyph::add, 32, lit ? panel::primary() : QColor(0x55, 0x55, 0x55));
+  const QPixmap plus = style::iconPixmap(panel::glyph::add, 32, lit ? panel::primary() : QColor(0x55, 0x55, 0x55));
   QFont f = font();
   f.setBold(true);
   p.setFont(f);
@@ -194,12 +194,12 @@ AssetChooserDialog::AssetChooserDialog(TemplatePtr t, const QString& name, const
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(name);
   setWindowTitle(title);
-  shell::frameDialog(this);
+  style::frameDialog(this);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(20, 14, 14, 20);
   l->setSpacing(10);
   auto* head = new QHBoxLayout;
-  head->addWidget(panel::title(title, 14));
+  head->addWidget(style::dialogTitle(title));
   head->addStretch();
   close_ = new QToolButton;
   close_->setObjectName(QStringLiteral("chooserClose"));

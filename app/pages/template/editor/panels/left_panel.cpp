@@ -13,7 +13,7 @@
 #include "panel_kit.h"
 #include "picture_tiles.h"
 #include "shell_setup.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 #include "values/tables.h"
 
 namespace {
@@ -110,7 +110,7 @@ void ColorCell::paintEvent(QPaintEvent*) {
     const QColor border = colour_ == 0xFF000000 ? QColor(Qt::white) : QColor(0, 0, 0, 138);
     p.setPen(QPen(border, 2));
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 5, 5);
-    QPixmap mark = shell::iconPixmap(panel::glyph::check, 16, colour_ == 0xFFFFFFFF ? black : QColor(Qt::white));
+    QPixmap mark = style::iconPixmap(panel::glyph::check, 16, colour_ == 0xFFFFFFFF ? black : QColor(Qt::white));
     p.drawPixmap(QPointF(box.center().x() - 8, box.center().y() - 8), mark);
   } else {
     p.setPen(QPen(QColor(0, 0, 0, 30), 1));

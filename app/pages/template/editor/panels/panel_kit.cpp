@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "widgets/section.h"
-#include "shell_style.h"
+#include "widgets/style.h"
 
 namespace panel {
 
-QIcon icon(char16_t code, int size, const QColor& colour) { return shell::icon(code, size, colour); }
+QIcon icon(char16_t code, int size, const QColor& colour) { return style::icon(code, size, colour); }
 
-QColor primary() { return shell::rgb(shell::theme().colorScheme.primary); }
+QColor primary() { return style::rgb(style::theme().colorScheme.primary); }
 
 QColor sectionColour() { return primary(); }
 
