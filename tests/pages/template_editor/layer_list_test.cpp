@@ -267,6 +267,20 @@ TEST_F(Layers, TheKeyboardReachesSelectsAndReordersBlocks) {
   EXPECT_EQ(QApplication::focusWidget(), list().rowOf(b)->dragHandle());
 }
 
+// White text, as on a dark card, stays legible in its row.
+TEST_F(Layers, ALightTextGetsADarkPreviewBox) {
+  TemplatePtr t = blank();
+  auto white = text(0, 0, 50, 30, "13"), black = text(0, 0, 50, 30, "13");
+  white->color.set(0xFFFFFFFF);
+  t->blocks.assign({white, black});
+  showPanel(t);
+  panel->tabs()->setCurrentIndex(1);
+  settle();
+  auto corner = [&](const BlockPtr& b) { return list().rowOf(b)->preview()->grab().toImage().pixel(4, 15); };
+  EXPECT_LT(qGray(corner(white)), 128);
+  EXPECT_GT(qGray(corner(black)), 200);
+}
+
 TEST_F(Layers, AnEmptyTemplateShowsTheCanvasTabAndOnlyTheHint) {
   showPanel(blank());
   EXPECT_EQ(firstTab(), "画布");

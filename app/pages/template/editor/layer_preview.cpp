@@ -91,7 +91,11 @@ void LayerPreview::paintEvent(QPaintEvent*) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   QPainterPath clip;
   clip.addRoundedRect(box, 4, 4);
-  p.fillPath(clip, QColor(0xFA, 0xFA, 0xFA));
+  // Text in a light colour (white on a dark card) gets a dark box, or it could not be seen.
+  bool lightText = false;
+  if (block_->type() == BlockType::text)
+    lightText = qGray(static_cast<const TextBlock&>(*block_).color()) > 200;
+  p.fillPath(clip, lightText ? QColor(0x61, 0x61, 0x61) : QColor(0xFA, 0xFA, 0xFA));
   p.save();
   p.setClipPath(clip);
   if (showsText(block_->type())) {
