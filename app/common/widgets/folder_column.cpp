@@ -89,10 +89,9 @@ class FolderRowButton : public QAbstractButton {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(12, 6, 4, 6);
     l->setSpacing(12);
-    auto* icon = new QLabel;
-    icon->setPixmap(style::iconPixmap(glyph, 22, kIconColour, outlinedGlyph));
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->addWidget(icon);
+    icon_ = new QLabel;
+    icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(icon_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
@@ -114,6 +113,17 @@ class FolderRowButton : public QAbstractButton {
     texts->addWidget(subtitle_);
     l->addLayout(texts, 1);
     setMinimumHeight(56);
+    // A chosen row shows its icon and title in the primary colour, as a selected list line does.
+    auto paintState = [this, glyph, outlinedGlyph](bool chosen) {
+      const QColor c = chosen ? style::rgb(style::theme().colorScheme.primary) : kIconColour;
+      icon_->setPixmap(style::iconPixmap(glyph, 22, c, outlinedGlyph));
+      QPalette pal = title_->palette();
+      pal.setColor(QPalette::WindowText, chosen ? c : QColor(0x1d, 0x1b, 0x20));
+      title_->setPalette(pal);
+      title_->setForegroundRole(QPalette::WindowText);
+    };
+    connect(this, &QAbstractButton::toggled, this, paintState);
+    paintState(false);
   }
 
   const QString& id() const { return id_; }
@@ -149,6 +159,7 @@ class FolderRowButton : public QAbstractButton {
 
  private:
   QString id_;
+  QLabel* icon_;
   ElidedLabel* title_;
   QLabel* subtitle_;
 };

@@ -167,7 +167,7 @@ QWidget* TemplatePage::buildGridArea() {
   chipsRow->addWidget(new QLabel(QStringLiteral("分类筛选：")));
   const ColorScheme& cs = style::theme().colorScheme;
   const QString chipStyle =
-      QStringLiteral("QPushButton { border: 1px solid #9e9e9e; border-radius: 8px; padding: 4px 12px; background: white; }"
+      QStringLiteral("QPushButton { border: 1px solid #9e9e9e; border-radius: 8px; padding: 4px 12px; background: white; color: #1d1b20; }"
                      "QPushButton:checked { background: %1; border-color: %1; color: %2; }"
                      "QPushButton:hover, QPushButton:focus { border-color: %3; }")
           .arg(style::rgb(cs.secondaryContainer).name(), style::rgb(cs.onPrimaryContainer).name(),
