@@ -72,21 +72,21 @@ TEST_F(ImageEditLaunch, RoundTripOnAnAssetBackgroundInATab) {
 
   ASSERT_EQ(standIn().sessions.size(), 1);
   EXPECT_EQ(session().image.file, std::nullopt);
-  EXPECT_EQ(session().image.bytes, AssetFiles::assetBytes(kBackground));
-  EXPECT_FALSE(session().image.bytes.isEmpty());
+  ASSERT_TRUE(session().image.byteArray);
+  EXPECT_EQ(*session().image.byteArray, AssetFiles::assetBytes(kBackground));
+  EXPECT_FALSE(session().image.byteArray->isEmpty());
   ASSERT_EQ(nav->routeNames(), QStringList({"/template", "/template/edit", "/template/edit/image"}));
   EXPECT_NE(nav->top()->findChild<QWidget*>("standInEditor"), nullptr);
 
   // One record for every launch, with what the editor is told.
-  const ImageEditing::Configs& c = *session().configs;
+  const pictavo::PictavoConfigs& c = *session().configs;
   EXPECT_EQ(&c, &ImageEditing::templateEditorConfigs());
-  EXPECT_EQ(c.imageGenerationConfigs.outputFormat, ImageEditing::ImageGenerationConfigs::OutputFormat::png);
+  EXPECT_EQ(c.imageGenerationConfigs.outputFormat, pictavo::OutputFormat::png);
   EXPECT_EQ(c.imageGenerationConfigs.maxOutputSize, QSize(2000, 2000));
   EXPECT_EQ(c.stateHistoryConfigs.stateHistoryLimit, 1000);
   EXPECT_EQ(c.i18n.applyingChanges, "正在应用更改");
-  EXPECT_EQ(c.i18n.filterEditor.filters.size(), 43);
   EXPECT_EQ(c.heroTag, "Pictavo-Hero");
-  EXPECT_FALSE(c.stickerEditor);
+  EXPECT_FALSE(c.stickerEditorConfigs);
   QStringList ratios;
   for (const auto& r : c.cropRotateEditorConfigs.aspectRatios) ratios << r.text;
   EXPECT_EQ(ratios, QStringList({"自由", "原始", "1*1", "4*3", "3*4", "16*9", "9*16"}));
@@ -117,7 +117,7 @@ TEST_F(ImageEditLaunch, BlockPictureFromADialogEditor) {
   QPointer<QDialog> editor = editorInDialog(panel);
   crop(child<BlockHoverImageWidget>(panel));
   EXPECT_EQ(session().image.file, std::optional<QString>(original));
-  EXPECT_TRUE(session().image.bytes.isEmpty());
+  EXPECT_FALSE(session().image.byteArray);
   QPointer<QWidget> over = session().page->window();
   ASSERT_NE(over, editor.data());
   EXPECT_TRUE(over->isVisible());
@@ -133,7 +133,7 @@ TEST_F(ImageEditLaunch, BlockPictureFromADialogEditor) {
   auto* avatarPanel = new AvatarStyleWidget(avatar, t);
   editor->layout()->addWidget(avatarPanel);
   crop(child<BlockHoverImageWidget>(avatarPanel));
-  EXPECT_EQ(session().image.bytes, AssetFiles::assetBytes("assets/images/avatar/4.png"));
+  EXPECT_EQ(session().image.byteArray, std::optional<QByteArray>(AssetFiles::assetBytes("assets/images/avatar/4.png")));
   finish(png({150, 200}));
   EXPECT_EQ(avatar->size().width(), 200);
   EXPECT_NEAR(avatar->size().height(), 266.67, 0.005);

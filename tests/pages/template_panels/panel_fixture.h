@@ -27,14 +27,14 @@
 class StandInEditor : public ImageEditing::Launcher {
  public:
   struct Session {
-    ImageEditing::EditorImage image;
-    const ImageEditing::Configs* configs = nullptr;
-    ImageEditing::Callbacks callbacks;
+    pictavo::EditorImage image;
+    const pictavo::PictavoConfigs* configs = nullptr;
+    pictavo::PictavoCallbacks callbacks;
     std::function<void()> closePage;
     QPointer<QWidget> page;
   };
-  QWidget* create(const ImageEditing::EditorImage& image, const ImageEditing::Configs& configs,
-                  ImageEditing::Callbacks callbacks, std::function<void()> closePage, QWidget* page) override {
+  QWidget* create(const pictavo::EditorImage& image, const pictavo::PictavoConfigs& configs,
+                  pictavo::PictavoCallbacks callbacks, std::function<void()> closePage, QWidget* page) override {
     sessions.append(Session{image, &configs, std::move(callbacks), std::move(closePage), page});
     auto* editor = new QLabel(QStringLiteral("image editor"), page);
     editor->setObjectName(QStringLiteral("standInEditor"));

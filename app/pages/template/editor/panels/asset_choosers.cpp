@@ -19,6 +19,7 @@
 #include "shell_setup.h"
 #include "widgets/style.h"
 #include "widgets/template_painter.h"
+#include "values/asset_files.h"
 #include "values/tables.h"
 
 namespace {
@@ -118,7 +119,8 @@ void UploadTile::paintEvent(QPaintEvent*) {
 // ---- AssetCell
 
 AssetCell::AssetCell(Kind kind, const QString& path, const QString& name, QWidget* parent)
-    : QAbstractButton(parent), kind_(kind), path_(path), picture_(TemplatePainter::loadPicture(path)) {
+    // Read apart from the painter's cache, which keeps the canvas's pictures.
+    : QAbstractButton(parent), kind_(kind), path_(path), picture_(AssetFiles::load(path)) {
   setAccessibleName(name);
   setToolTip(name);
   setFocusPolicy(Qt::StrongFocus);
@@ -169,7 +171,13 @@ void AssetCell::paintEvent(QPaintEvent*) {
   QSizeF shown = QSizeF(picture_.size()).scaled(inner.size(), Qt::KeepAspectRatio);
   const QRectF target(inner.center().x() - shown.width() / 2, inner.center().y() - shown.height() / 2, shown.width(),
                       shown.height());
-  p.drawImage(target, picture_);
+  // Scaled once per cell size: hovering repaints cells often.
+  const QSize pixels = (shown * devicePixelRatioF()).toSize();
+  if (scaled_.size() != pixels) {
+    scaled_ = QPixmap::fromImage(picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    scaled_.setDevicePixelRatio(devicePixelRatioF());
+  }
+  p.drawPixmap(target.topLeft(), scaled_);
   if (kind_ == Kind::background) {
     QFont f = font();
     f.setBold(true);

@@ -68,6 +68,7 @@ class AssetCell : public QAbstractButton {
   Kind kind_;
   QString path_;
   QImage picture_;
+  QPixmap scaled_;
 };
 
 class AssetChooserDialog : public QDialog {

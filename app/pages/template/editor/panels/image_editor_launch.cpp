@@ -17,8 +17,8 @@
 
 namespace ImageEditing {
 
-const Configs& templateEditorConfigs() {
-  static const Configs configs;
+const pictavo::PictavoConfigs& templateEditorConfigs() {
+  static const pictavo::PictavoConfigs configs;
   return configs;
 }
 
@@ -82,16 +82,16 @@ void EditorPage::closePage() {
 EditorPage* open(QWidget* anchor, const QString& picturePath, Completion completion) {
   auto* launcher = Registry::instance().tryFind<Launcher>();
   if (!launcher) return nullptr;
-  EditorImage image;
+  pictavo::EditorImage image;
   // An asset is no file: the editor gets its bytes.
   if (AssetFiles::isAssetPath(picturePath))
-    image.bytes = AssetFiles::assetBytes(picturePath);
+    image.byteArray = AssetFiles::assetBytes(picturePath);
   else
     image.file = picturePath;
 
   auto* page = new EditorPage;
   QPointer<EditorPage> guard = page;
-  Callbacks callbacks;
+  pictavo::PictavoCallbacks callbacks;
   callbacks.onImageEditingComplete = [completion, guard](QByteArray png) {
     return completeAndClose(completion, std::move(png), guard);
   };
