@@ -12,6 +12,7 @@
 #include "services/ble_device_service.h"
 #include "services/ble_plus_service.h"
 #include "services/refresh_logs.h"
+#include "services/sim_panels.h"
 #include "services/template_service.h"
 #include "store/box_store.h"
 #include "time/virtual_scheduler.h"
@@ -93,6 +94,9 @@ SimRun::SimRun(QList<SimDeviceSpec> devices, const QString& dbFolder, SimulatedC
   BoxStore::init(dbFolder);
 
   central_ = std::make_shared<SimulatedCentral>(devices, signingKey(), *scheduler_, options);
+  // As in the program: the panels' pictures for a checker outside, when asked for.
+  if (const QString panels = qEnvironmentVariable("NORVANE_SIM_PANELS"); !panels.isEmpty())
+    SimPanels::attach(*central_, devices, panels);
   BlePlusService::registerService(std::make_shared<BlePlusService>(central_));
 
   auto bound = std::make_shared<BleDeviceService>(BoxStore::deviceBox());

@@ -349,10 +349,17 @@ void MainPage::buildWeekChart() {
   y->setLabelFormat("%d");
   y->setLineVisible(false);
   y->setMinorTickCount(0);
-  // Whole steps up to a round top; an empty week still shows a scale.
-  const int top = max < 5 ? 5 : int(std::ceil(max / 5.0) * 5);
-  y->setRange(0, top);
-  y->setTickCount(6);
+  // Whole, round steps (1, 2, 5, 10, 20, 50, ...), at most six of them; an empty week still shows
+  // a scale of 0 to 5.
+  const double reach = std::max(max, 5.0);
+  qint64 step = 1;
+  for (qint64 scale = 1, k = 0; std::ceil(reach / double(step)) > 6; ++k) {
+    step = scale * (k % 3 == 0 ? 2 : k % 3 == 1 ? 5 : 10);
+    if (k % 3 == 2) scale *= 10;
+  }
+  const qint64 steps = qint64(std::ceil(reach / double(step)));
+  y->setRange(0, double(steps * step));
+  y->setTickCount(int(steps) + 1);
   y->setLabelsFont(af);
   chart->addAxis(y, Qt::AlignLeft);
   weekSeries_->attachAxis(y);
@@ -362,7 +369,6 @@ void MainPage::buildWeekChart() {
   for (const ChartData& d : weekPoints_) {
     auto* label = new QGraphicsSimpleTextItem(QString::number(qint64(d.y)), chart);
     label->setFont(lf);
-    label->setBrush(d.y > 0 ? QColor(Qt::white) : QColor(0x61, 0x61, 0x61));
     label->setZValue(100);  // above the columns
     weekLabels_ << label;
   }
@@ -373,11 +379,13 @@ void MainPage::placeWeekLabels() {
   QChart* chart = weekChart();
   for (int i = 0; i < weekLabels_.size() && i < weekPoints_.size(); ++i) {
     const double v = weekPoints_[i].y;
-    // Inside the column near its top; an empty day's 0 sits on the base line.
+    // Inside the column near its top; above a column too short to hold it (an empty day's 0 on the base line).
     const QPointF top = chart->mapToPosition(QPointF(i, v), weekSeries_);
     const QPointF base = chart->mapToPosition(QPointF(i, 0), weekSeries_);
     const QRectF r = weekLabels_[i]->boundingRect();
-    const double y = v > 0 && base.y() - top.y() > r.height() + 4 ? top.y() + 3 : base.y() - r.height() - 2;
+    const bool inside = v > 0 && base.y() - top.y() > r.height() + 4;
+    const double y = inside ? top.y() + 3 : top.y() - r.height() - 2;
+    weekLabels_[i]->setBrush(inside ? QColor(Qt::white) : QColor(0x61, 0x61, 0x61));
     weekLabels_[i]->setPos(top.x() - r.width() / 2, y);
   }
 }

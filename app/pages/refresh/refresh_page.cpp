@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -70,10 +71,20 @@ QList<RefreshPtr> filter(const QList<RefreshPtr>& tasks, const QString& keyword)
 
 RefreshPage::RefreshPage(QWidget* parent) : QWidget(parent), source_(RefreshTable::makeSource()) {
   setObjectName("refreshPage");
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(20, 20, 20, 20);
+  // The table grows with the rows per page: the page scrolls.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  auto* body = new QWidget;
+  body->setObjectName("refreshBody");
+  scroll->setWidget(body);
+  auto* l = new QVBoxLayout(body);
+  l->setContentsMargins(20, 16, 20, 16);  // ten rows fit the window without scrolling
   table_ = new PaginatedTable;
-  table_->setObjectName("refreshTable");
   table_->setTitle(QStringLiteral("我的刷新任务"));
 
   const QColor red(0xF4, 0x43, 0x36);
@@ -115,6 +126,10 @@ RefreshPage::RefreshPage(QWidget* parent) : QWidget(parent), source_(RefreshTabl
 
   table_->setModel(source_.get());
   table_->setShowFillerRows(true);
+  table_->setColumnWidth(RefreshTable::devices, 110);
+  table_->setColumnWidth(RefreshTable::created, 190);
+  table_->setColumnWidth(RefreshTable::type, 170);
+  table_->setColumnWidth(RefreshTable::action, 110);
   table_->setSortIndicator(RefreshTable::name, true);
   table_->onSort = [this](int column, bool ascending) { sort(column, ascending); };
   table_->onAction = [this](int row, int column) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,10 +31,20 @@ QCoro::Task<bool> deleteFrom(QPointer<RefreshLogsPage> page) {
 RefreshLogsPage::RefreshLogsPage(QWidget* parent)
     : QWidget(parent), engine_(Registry::instance().tryFind<RefreshLogsService>()), source_(RefreshLogsTable::makeSource()) {
   setObjectName("refreshLogsPage");
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(20, 20, 20, 20);
+  // The table grows with the rows per page: the page scrolls.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  auto* body = new QWidget;
+  body->setObjectName("refreshLogsBody");
+  scroll->setWidget(body);
+  auto* l = new QVBoxLayout(body);
+  l->setContentsMargins(20, 16, 20, 16);  // ten rows fit the window without scrolling
   table_ = new PaginatedTable;
-  table_->setObjectName("refreshLogsTable");
   table_->setTitle(QStringLiteral("设备列表"));
 
   search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"));
@@ -58,6 +69,9 @@ RefreshLogsPage::RefreshLogsPage(QWidget* parent)
 
   table_->setModel(source_.get());
   table_->setSortIndicator(RefreshLogsTable::start, false);
+  table_->setColumnWidth(RefreshLogsTable::start, 190);
+  table_->setColumnWidth(RefreshLogsTable::end, 190);
+  table_->setColumnWidth(RefreshLogsTable::status, 140);
   table_->onSort = [this](int column, bool ascending) { sort(column, ascending); };
   l->addWidget(table_);
   l->addStretch(1);
