@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -177,6 +178,19 @@ TEST_F(OverlayTest, NoticeBarClosesByItself) {
   EXPECT_TRUE(bar_->isShowing());
   scheduler_->advance(1);
   EXPECT_FALSE(bar_->isShowing());
+}
+
+// "校验失败" and its kind carry the error glyph before the title; a plain notice has none.
+TEST_F(OverlayTest, NoticeBarShowsItsIcon) {
+  QLabel* icon = bar_->findChild<QLabel*>("noticeIcon");
+  ASSERT_NE(icon, nullptr);
+  Notice n{"校验失败", "请输入名称"};
+  n.icon = Notice::Icon::error;
+  bar_->notice(n);
+  EXPECT_TRUE(icon->isVisible());
+  EXPECT_FALSE(icon->pixmap().isNull());
+  bar_->notice(Notice{"提示", "保存成功"});
+  EXPECT_FALSE(icon->isVisible());
 }
 
 // A notice while a small dialog is open shows at the bottom of the main window, clear of the dialog

@@ -10,6 +10,8 @@ struct Notice {
   enum class Position { top, bottom };
   // Backgrounds taken from the current theme.
   enum class Tone { plain, primaryContainer, errorContainer };
+  // A glyph before the title.
+  enum class Icon { none, info, error };
 
   QString title;
   QString message;
@@ -18,6 +20,7 @@ struct Notice {
   int maxWidth = 400;
   std::optional<QRgb> background;  // a fixed colour, before the tone
   Tone tone = Tone::plain;
+  Icon icon = Icon::none;
 
   bool operator==(const Notice&) const = default;
 };

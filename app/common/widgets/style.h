@@ -18,7 +18,7 @@ inline constexpr char16_t home = 0xe88a, devices = 0xe1b1, colorLens = 0xe3b7, m
                           checkCircle = 0xe86c, cancel = 0xe5c9, info = 0xe88e, add = 0xe145, star = 0xe838,
                           starBorder = 0xe83a, folder = 0xe2c7, folderOutlined = 0xe2c8, folderMove = 0xe675,
                           moreHoriz = 0xe5d3, edit = 0xe3c9, deleteIcon = 0xe872, search = 0xe8b6,
-                          filter = 0xef4f, checkBox = 0xe834;
+                          filter = 0xef4f, checkBox = 0xe834, error = 0xe000;
 }
 
 class QDialog;

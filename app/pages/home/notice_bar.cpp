@@ -26,13 +26,19 @@ NoticeBar::NoticeBar(QWidget* window, Scheduler& scheduler)
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(16, 10, 16, 10);
   l->setSpacing(4);
+  icon_ = new QLabel;
+  icon_->setObjectName("noticeIcon");
   title_ = new QLabel;
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
   text_ = new QLabel;
   text_->setWordWrap(true);
-  l->addWidget(title_);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(6);
+  head->addWidget(icon_);
+  head->addWidget(title_, 1);
+  l->addLayout(head);
   l->addWidget(text_);
   window->installEventFilter(this);
   hide();
@@ -60,6 +66,15 @@ void NoticeBar::notice(const Notice& n) {
   const QString style = QStringLiteral("color: %1; background: transparent;").arg(fg.name());
   title_->setStyleSheet(style);
   text_->setStyleSheet(style);
+  if (n.icon == Notice::Icon::none) {
+    icon_->hide();
+  } else {
+    const QColor tint = n.icon == Notice::Icon::error && n.tone != Notice::Tone::errorContainer && !n.background
+                            ? shell::rgb(cs.error)
+                            : fg;
+    icon_->setPixmap(shell::iconPixmap(n.icon == Notice::Icon::error ? icons::error : icons::info, 20, tint));
+    icon_->show();
+  }
   // Like the rest of the window, a bar is not seen while the window is hidden.
   if (!window_->isVisible() || window_->isMinimized()) {
     closeBar();

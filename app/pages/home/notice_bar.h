@@ -34,6 +34,7 @@ class NoticeBar : public QWidget, public NoticePresenter {
   QWidget* window_;
   Timer timer_;
   Notice current_;
+  QLabel* icon_;
   QLabel* title_;
   QLabel* text_;
   QColor background_;

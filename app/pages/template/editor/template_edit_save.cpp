@@ -104,6 +104,7 @@ void showValidationFailure(const QString& message) {
   n.position = Notice::Position::top;
   n.maxWidth = 400;
   n.tone = Notice::Tone::errorContainer;
+  n.icon = Notice::Icon::error;
   const QRgb container = style::theme().colorScheme.errorContainer;
   n.background = qRgba(qRed(container), qGreen(container), qBlue(container), 204);  // 80 %
   Notices::notice(n);
