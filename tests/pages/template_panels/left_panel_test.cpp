@@ -103,6 +103,7 @@ TEST_F(LeftPanel, PictureAreaSwitchesBetweenTheButtonAndTheTile) {
   EXPECT_TRUE(bg->tile()->isVisible());
   hover(bg->tile(), true);
   EXPECT_EQ(bg->tile()->action("剪裁"), nullptr);  // no image editor registered
+  EXPECT_TRUE(a11y::namelessControls(left).isEmpty()) << a11y::report(left);  // the cover's buttons too
 
   // The preview loads an asset path from the assets.
   bg->tile()->action("预览")->click();

@@ -143,6 +143,10 @@ TEST_F(StylePanels, PictureTileActions) {
   EXPECT_FALSE(tile->coverShown());
   tile->setFocus();
   EXPECT_TRUE(tile->coverShown());
+  // The keyboard goes on into the actions, and the cover stays while it is there.
+  QTest::keyClick(tile, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), tile->action("剪裁"));
+  EXPECT_TRUE(tile->coverShown());
   focusAway();
   EXPECT_FALSE(tile->coverShown());
 
