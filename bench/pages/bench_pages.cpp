@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 
 #include "app_pages.h"
@@ -62,9 +63,13 @@ struct Env {
   }
 };
 
-Env& env() {
-  static Env e;
+std::unique_ptr<Env>& envHolder() {
+  static std::unique_ptr<Env> e;
   return e;
+}
+Env& env() {
+  if (!envHolder()) envHolder() = std::make_unique<Env>();
+  return *envHolder();
 }
 
 void settle() {
@@ -88,9 +93,13 @@ struct LogsPage {
   }
 };
 
-LogsPage& logsPage() {
-  static LogsPage p;
+std::unique_ptr<LogsPage>& logsPageHolder() {
+  static std::unique_ptr<LogsPage> p;
   return p;
+}
+LogsPage& logsPage() {
+  if (!logsPageHolder()) logsPageHolder() = std::make_unique<LogsPage>();
+  return *logsPageHolder();
 }
 
 void BM_LogsSearchKeystroke(benchmark::State& state) {
@@ -200,9 +209,19 @@ BENCHMARK(BM_DashboardOpens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's note on every shown window would drown the figures.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (!m.contains(QLatin1String("propagateSizeHints"))) std::fprintf(stderr, "%s\n", qPrintable(m));
+  });
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The widgets and the services go while the application still runs.
+  logsPageHolder().reset();
+  envHolder().reset();
+  Registry::instance().clear();
+  BoxStore::closeForTests();
+  Scheduler::setInstance(nullptr);
   return 0;
 }

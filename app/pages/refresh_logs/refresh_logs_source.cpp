@@ -168,11 +168,13 @@ std::unique_ptr<RefreshLogsSource> makeSource() {
 
 QList<RefreshLogPtr> filter(const QList<RefreshLogPtr>& logs, const QString& keyword) {
   if (keyword.trimmed().isEmpty() || logs.isEmpty()) return logs;
+  // A keyword without letters of two cases (Chinese, digits) matches the same either way, faster exactly.
+  const Qt::CaseSensitivity cs = keyword.toLower() == keyword.toUpper() ? Qt::CaseSensitive : Qt::CaseInsensitive;
   QList<RefreshLogPtr> out;
   for (const RefreshLogPtr& p : logs) {
     const RefreshLog& l = logOf(p);
-    if (l.deviceId.contains(keyword, Qt::CaseInsensitive) || l.deviceName.contains(keyword, Qt::CaseInsensitive) ||
-        (l.template_ && l.template_->name().contains(keyword, Qt::CaseInsensitive)))
+    if (l.deviceId.contains(keyword, cs) || l.deviceName.contains(keyword, cs) ||
+        (l.template_ && l.template_->name().contains(keyword, cs)))
       out << p;
   }
   return out;
