@@ -1,6 +1,7 @@
 #include "register_pages.h"
 
 #include "app_pages.h"
+#include "device/device_routes.h"
 #include "info/info_routes.h"
 #include "main/main_routes.h"
 #include "refresh/refresh_routes.h"
@@ -9,6 +10,7 @@
 
 // Each area adds one line here: its own function that calls setPage/setChild for its routes.
 void registerPages(AppPages& pages) {
+  registerDevicePages(pages);
   registerTemplatePages(pages);
   registerRefreshPages(pages);
   registerMainPages(pages);

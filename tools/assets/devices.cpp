@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "draw_kit.h"
@@ -345,6 +346,81 @@ QImage re040() {
   return img;
 }
 
+// Blank pictures for the detail page's label previews: the housing around an empty panel whose
+// screen is centred and takes 2/3 (4.0-inch) or 1/2 (2.66-inch) of the picture's height, so a face
+// drawn over the picture at that share of its height covers the screen exactly.
+QImage re040Blank() {
+  QImage img = blankImage(840, 600);
+  QPainter p;
+  beginPainter(p, img);
+  const QRectF s = housing(p, img.size(), 44, QColor(0x3A, 0x3D, 0x44), QColor(0x24, 0x26, 0x2B), {100, 100, 100, 100});
+  gloss(p, s);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x5C, 0x60, 0x68));
+  p.drawEllipse(QPointF(img.width() / 2.0, s.bottom() + 50), 7, 7);
+  return img;
+}
+
+QImage rd026Blank() {
+  QImage img = blankImage(760, 600);
+  QPainter p;
+  beginPainter(p, img);
+  const QRectF s = housing(p, img.size(), 48, QColor(0xF7, 0xF8, 0xFA), QColor(0xD9, 0xDC, 0xE1), {88, 150, 88, 150});
+  gloss(p, s);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x4C, 0xC0, 0x6A));
+  p.drawEllipse(QPointF(s.right() - 10, s.bottom() + 60), 8, 8);
+  p.setBrush(QColor(0xC2, 0xC6, 0xCD));
+  p.drawRoundedRect(QRectF(img.width() / 2.0 - 60, s.bottom() + 56, 120, 9), 4.5, 4.5);
+  return img;
+}
+
+// Wood for the table-card stand: long grain on its faces, end grain with rings on its caps.
+QImage woodGrain(QSize size, QColor base, std::uint64_t seed, bool endGrain) {
+  QImage img(size, QImage::Format_ARGB32);
+  Rng rng(seed);
+  const double phase = rng.range(0, 6.28);
+  QList<double> rowNoise;
+  for (int y = 0; y < size.height() + 16; ++y) rowNoise << rng.range(-1, 1);
+  for (int y = 0; y < size.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < size.width(); ++x) {
+      double v;
+      if (endGrain) {
+        const double dx = x - size.width() / 2.0, dy = y - size.height() * 1.6;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        v = 0.5 + 0.5 * std::sin(r * 0.32 + 0.8 * std::sin(x * 0.03 + phase));
+      } else {
+        const double wobble = 5 * std::sin(x * 0.009 + phase) + 1.5 * std::sin(x * 0.037 + 2 * phase);
+        const int row = std::clamp(int(y + wobble * 0.5) + 8, 0, int(rowNoise.size()) - 1);
+        v = 0.5 + 0.3 * std::sin((y + wobble) * 0.55 + 2 * std::sin(x * 0.006 + phase)) +
+            0.25 * std::sin((y + wobble * 0.6) * 0.13) + 0.2 * rowNoise[row];
+      }
+      const double fine = 0.5 + 0.5 * std::sin(x * 1.7 + y * 0.9 + phase);
+      const double shade = 0.86 + 0.12 * v + 0.03 * fine;
+      line[x] = qRgb(std::clamp(int(base.red() * shade), 0, 255), std::clamp(int(base.green() * shade), 0, 255),
+                     std::clamp(int(base.blue() * shade), 0, 255));
+    }
+  }
+  return img;
+}
+
+// Brushed aluminium for the card's narrow edges.
+QImage brushedMetal(QSize size, std::uint64_t seed) {
+  QImage img(size, QImage::Format_ARGB32);
+  Rng rng(seed);
+  QList<int> streaks;
+  for (int x = 0; x < size.width(); ++x) streaks << rng.pick(18);
+  for (int y = 0; y < size.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < size.width(); ++x) {
+      const int v = 196 + streaks[x] - 9 + int(6 * std::sin(y * 0.05 + x));
+      line[x] = qRgb(v, v + 2, v + 6);
+    }
+  }
+  return img;
+}
+
 }  // namespace
 
 void drawDevices(AssetWriter& out) {
@@ -352,4 +428,10 @@ void drawDevices(AssetWriter& out) {
   out.save(tableCard(), dir + "table.png");
   out.save(tag(), dir + "tag.png");
   out.save(re040(), dir + "re_040.png");
+  out.save(re040Blank(), dir + "re_040_blank.png");
+  out.save(rd026Blank(), dir + "rd_026_blank.png");
+  const QString table = QStringLiteral("images/table_3d/");
+  out.save(woodGrain(QSize(850, 180), QColor(0xB5, 0x83, 0x52), 74, false), table + "table_x.png");
+  out.save(woodGrain(QSize(325, 95), QColor(0x9A, 0x6B, 0x40), 75, true), table + "table_c.png");
+  out.save(brushedMetal(QSize(60, 555), 76), table + "table_h.png");
 }

@@ -3,6 +3,8 @@
 #include <QRgb>
 #include <QWidget>
 
+class QPainter;
+
 // A battery: a grey cap above a grey-outlined body filled from the bottom to level / 100 of its height.
 class BatteryWidget : public QWidget {
  public:
@@ -13,6 +15,8 @@ class BatteryWidget : public QWidget {
 
   // Above 40 green, above 20 amber, 20 or less red: the same thresholds wherever a level is shown.
   static QRgb fillColor(int level);
+  // The same drawing into `r` (table cells paint it without a widget).
+  static void paint(QPainter& p, const QRectF& r, int level);
 
   QSize sizeHint() const override { return {14, 24}; }
 

@@ -746,6 +746,12 @@ void PaginatedTable::applyColumnWidths() {
   }
 }
 
+bool PaginatedTable::paintCellBackground(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) {
+  TableCellDelegate::paintBackground(p, option, index);
+  const auto* page = dynamic_cast<const TablePageModel*>(index.model());
+  return page && page->sourceRow(index.row()) >= 0;
+}
+
 void PaginatedTable::clickHeader(int column) { headerClicked(page_->pageColumn(column)); }
 
 void PaginatedTable::headerClicked(int pageColumn) {

@@ -23,6 +23,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QPainter;
+class QStyleOptionViewItem;
 class QHBoxLayout;
 class QLabel;
 class QTableView;
@@ -116,6 +118,9 @@ class PaginatedTable : public QWidget {
   // A source column of fixed width; the other columns share the rest.
   void setColumnWidth(int column, int width);
   static constexpr int kRowHeight = 48;
+  // For a page's column delegate: the table's cell background (white, the tint of a ticked row, the
+  // divider); false on a filler row, where nothing more is drawn.
+  static bool paintCellBackground(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index);
   static constexpr int kHeadingHeight = 56;
 
   // ---- callbacks (each runs inside a guard: an exception is logged, never passed on)

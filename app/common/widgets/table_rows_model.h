@@ -51,24 +51,36 @@ class TableRowsModel : public QAbstractTableModel {
 // One column of a ListTableModel.
 template <typename Row>
 struct TableColumn {
+  using Data = std::function<QVariant(const Row&, int role)>;
+  using Less = std::function<bool(const Row&, const Row&)>;
+  using Keys = std::function<std::vector<qint64>(const QList<Row>&)>;
+  TableColumn(QString title, Data data, Less less = Less(), Keys keys = Keys())
+      : title(std::move(title)), data(std::move(data)), less(std::move(less)), keys(std::move(keys)) {}
+
   QString title;
   // The cell for a role (Qt::DisplayRole, Qt::ToolTipRole, Qt::ForegroundRole, TableRole::subtitle,
   // ...); an empty QVariant for the roles it leaves to the view.
-  std::function<QVariant(const Row&, int role)> data;
+  Data data;
   // Set for a sortable column: the ordinary "less" of the column's key.
-  std::function<bool(const Row&, const Row&)> less = {};
+  Less less;
   // Optional, for long lists: every row's key at once, as numbers in the order `less` gives (equal
   // keys for rows `less` finds equal). Sorting then compares numbers, not rows.
-  std::function<std::vector<qint64>(const QList<Row>&)> keys = {};
+  Keys keys;
 };
 
 // How the model reaches a row's tick, and optionally its change notifications.
 template <typename Row>
 struct TableRowAccess {
-  std::function<bool(const Row&)> selected;
-  std::function<void(const Row&, bool)> setSelected;
+  using Selected = std::function<bool(const Row&)>;
+  using SetSelected = std::function<void(const Row&, bool)>;
+  using Watch = std::function<Subscription(const Row&, std::function<void()>)>;
+  TableRowAccess(Selected selected, SetSelected setSelected, Watch watch = Watch())
+      : selected(std::move(selected)), setSelected(std::move(setSelected)), watch(std::move(watch)) {}
+
+  Selected selected;
+  SetSelected setSelected;
   // Listens to one row object's own changes (its cells then repaint); empty: rows never change.
-  std::function<Subscription(const Row&, std::function<void()>)> watch = {};
+  Watch watch;
 };
 
 // A list of row objects (shared pointers) with the columns given as functions.

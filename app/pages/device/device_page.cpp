@@ -1,0 +1,349 @@
+#include "device_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "app_pages.h"
+#include "device_filter.h"
+#include "device_format.h"
+#include "device_widgets.h"
+#include "services/ble_device_service.h"
+#include "services/ble_tasks.h"
+#include "shell_setup.h"
+#include "shell_style.h"
+#include "store/box_store.h"
+#include "utils/loading.h"
+#include "utils/log.h"
+#include "widgets/accessible.h"
+#include "widgets/paginated_table.h"
+
+namespace {
+
+const BleDevice& deviceOf(const BleDevicePtr& p) { return p->value(); }
+
+using Less = std::function<bool(const BleDevicePtr&, const BleDevicePtr&)>;
+
+Less lessFor(int column) {
+  switch (column) {
+    case DevicePage::name:
+      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().myName() < b->value().myName(); };
+    case DevicePage::mac:
+      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().deviceId() < b->value().deviceId(); };
+    case DevicePage::battery:
+      return [](const BleDevicePtr& a, const BleDevicePtr& b) {
+        return a->value().battery().value_or(-1) < b->value().battery().value_or(-1);
+      };
+    case DevicePage::type:
+      return [](const BleDevicePtr& a, const BleDevicePtr& b) {
+        return DeviceFormat::typeName(a->value()) < DeviceFormat::typeName(b->value());
+      };
+    case DevicePage::createTime:
+      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().createTime < b->value().createTime; };
+    default:
+      return {};
+  }
+}
+
+QList<TableColumn<BleDevicePtr>> columns(bool picker) {
+  QList<TableColumn<BleDevicePtr>> c = {
+      {QStringLiteral("名称"),
+       [](const BleDevicePtr& d, int role) { return role == Qt::DisplayRole ? QVariant(d->value().myName()) : QVariant(); },
+       lessFor(DevicePage::name)},
+      {QStringLiteral("MAC"),
+       [](const BleDevicePtr& d, int role) { return role == Qt::DisplayRole ? QVariant(d->value().deviceId()) : QVariant(); },
+       lessFor(DevicePage::mac)},
+      {QStringLiteral("电量"),
+       [](const BleDevicePtr& p, int role) -> QVariant {
+         const BleDevice& d = p->value();
+         const std::optional<int> b = d.battery();
+         switch (role) {
+           case Qt::DisplayRole:
+             return DeviceFormat::batteryPercent(d);
+           case Qt::ForegroundRole:
+             return QColor::fromRgba(b ? DeviceFormat::percentColor(*b) : 0xFF000000);
+           case BatteryRole::level:
+             return b ? QVariant(*b) : QVariant();
+           case TableRole::subtitle:
+             return DeviceFormat::timeAgo(d.updateTime);
+           case Qt::ToolTipRole:
+             return DeviceFormat::updateTimeTip(d);
+           case Qt::AccessibleTextRole:
+             return DeviceFormat::batteryPercent(d) + u' ' + DeviceFormat::timeAgo(d.updateTime);
+           default:
+             return {};
+         }
+       },
+       lessFor(DevicePage::battery)},
+      {QStringLiteral("类型"),
+       [](const BleDevicePtr& d, int role) {
+         return role == Qt::DisplayRole ? QVariant(DeviceFormat::typeText(d->value())) : QVariant();
+       },
+       lessFor(DevicePage::type)},
+      {QStringLiteral("创建时间"),
+       [](const BleDevicePtr& d, int role) {
+         return role == Qt::DisplayRole ? QVariant(DeviceFormat::dateTime(d->value().createTime)) : QVariant();
+       },
+       lessFor(DevicePage::createTime)},
+  };
+  if (!picker)
+    c.append({QStringLiteral("操作"), [](const BleDevicePtr&, int role) {
+                return role == TableRole::action ? QVariant(QStringLiteral("详情")) : QVariant();
+              }});
+  return c;
+}
+
+TableRowAccess<BleDevicePtr> rowAccess() {
+  return {[](const BleDevicePtr& d) { return d->value().isSelected; },
+          [](const BleDevicePtr& d, bool v) { d->update([v](BleDevice& b) { b.isSelected = v; }); },
+          [](const BleDevicePtr& d, std::function<void()> fn) { return d->listen(std::move(fn)); }};
+}
+
+QPushButton* textButton(const QString& text, char16_t glyph, QColor colour, const char* name) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  b->setFlat(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::StrongFocus);
+  b->setIcon(shell::icon(glyph, 18, colour));
+  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 6px 12px; border: none; border-radius: 18px; }"
+                                  "QPushButton:hover { background: rgba(0,0,0,0.05); }"
+                                  "QPushButton:disabled { color: #9e9e9e; }")
+                       .arg(colour.name()));
+  return b;
+}
+
+QCoro::Task<> runBatteryRefresh(QList<BleDevicePtr> devices) {
+  try {
+    co_await BleDeviceService::to().updateBattery(std::move(devices));
+  } catch (const std::exception& e) {
+    log::error("电量更新", e);
+  }
+}
+
+}  // namespace
+
+QString typeChoiceLabel(DeviceType t) { return t.name() + QStringLiteral("（") + t.size() + QStringLiteral("）"); }
+
+DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+  setObjectName(isPicker() ? "devicePicker" : "devicePage");
+  typeFilter_ = options_.deviceType;
+  const QColor primary = QColor::fromRgba(shell::theme().colorScheme.primary);
+
+  model_ = std::make_unique<ListTableModel<BleDevicePtr>>(columns(isPicker()), rowAccess());
+  batteryDelegate_ = std::make_unique<BatteryCellDelegate>();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("deviceScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  outer->addWidget(scroll);
+  auto* body = new QWidget;
+  body->setObjectName("deviceBody");
+  auto* bl = new QVBoxLayout(body);
+  bl->setContentsMargins(16, 16, 16, 16);
+  scroll->setWidget(body);
+
+  table_ = new PaginatedTable;
+  table_->setTitle(QStringLiteral("设备列表"));
+  table_->setColumnSpacing(30);
+
+  if (!isPicker()) {
+    battery_ = textButton(QStringLiteral("电量更新"), DeviceIcons::batteryCharging, primary, "batteryButton");
+    connect(battery_, &QPushButton::clicked, this, [this] { refreshBattery(); });
+    table_->addHeaderAction(battery_);
+    delete_ = textButton(QStringLiteral("删除"), DeviceIcons::remove, QColor(Qt::red), "deleteButton");
+    connect(delete_, &QPushButton::clicked, this, [this] { confirmDelete(); });
+    table_->addHeaderAction(delete_);
+  }
+  if (!options_.deviceType) {
+    auto* label = new QLabel(QStringLiteral("类型"));
+    label->setStyleSheet("color: #616161;");
+    table_->addHeaderAction(label);
+    typeBox_ = new QComboBox;
+    typeBox_->setObjectName("typeBox");
+    typeBox_->setAccessibleName(QStringLiteral("类型"));
+    typeBox_->setFocusPolicy(Qt::StrongFocus);
+    typeBox_->setFixedWidth(200);
+    typeBox_->setMaxVisibleItems(6);  // the menu stays under 240 high
+    typeBox_->addItem(QStringLiteral("全部"));
+    for (DeviceType t : DeviceType::values()) typeBox_->addItem(typeChoiceLabel(t), int(DeviceType::Value(t)));
+    connect(typeBox_, &QComboBox::activated, this, [this](int i) {
+      const QVariant v = typeBox_->itemData(i);
+      typeFilter_ = v.isValid() ? std::optional<DeviceType>(DeviceType(DeviceType::Value(v.toInt()))) : std::nullopt;
+      model_->setRows(getList(0));
+    });
+    table_->addHeaderAction(typeBox_);
+  }
+  search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"), false);
+  search_->setObjectName("searchField");
+  search_->setFixedSize(260, 40);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    keyword_ = text;
+    model_->setRows(getList(0));
+  });
+  table_->addHeaderAction(search_);
+  if (!isPicker()) {
+    add_ = new QPushButton(QStringLiteral("添加设备"));
+    add_->setObjectName("addButton");
+    add_->setIcon(shell::icon(DeviceIcons::add, 20, Qt::white));
+    add_->setCursor(Qt::PointingHandCursor);
+    add_->setFocusPolicy(Qt::StrongFocus);
+    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; padding: 8px 18px; border: none;"
+                                       " border-radius: 14px; font-weight: 500; }"
+                                       "QPushButton:hover { background: %2; }")
+                            .arg(primary.name(), primary.darker(115).name()));
+    connect(add_, &QPushButton::clicked, this, [] { AppPages::to().push(QStringLiteral("/device/search")); });
+    table_->addHeaderAction(add_);
+  }
+
+  table_->setModel(model_.get());
+  table_->setColumnDelegate(Column::battery, batteryDelegate_.get());
+  table_->setColumnWidth(Column::mac, 150);
+  table_->setColumnWidth(Column::battery, 120);
+  table_->setColumnWidth(Column::createTime, 190);
+  if (!isPicker()) table_->setColumnWidth(Column::action, 90);
+  table_->setRowsPerPage(rowsPerPage_);
+  table_->setSortIndicator(sortColumnIndex_, sortAscending_);
+  table_->onRowsPerPageChanged = [this](int n) { rowsPerPage_ = n; };
+  table_->onPageChanged = [this](int first) { firstRowIndex_ = first; };
+  table_->onSort = [this](int column, bool ascending) { sort(column, ascending); };
+  table_->onAction = [this](int row, int) { openDetail(row); };
+  bl->addWidget(table_);
+  bl->addStretch(1);
+
+  // The rows keep the registry's order (newest first) until a header is clicked.
+  model_->setRows(getList());
+  selectionSub_ = model_->selectionChanged.subscribe([this] { selectionChanged(); });
+  BleDeviceService& bound = BleDeviceService::to();
+  registrySub_ = bound.bleDevices.listen([this] {
+    relist(false);
+    watchBatteryFlags();
+  });
+  watchBatteryFlags();
+  updateHeader();
+}
+
+DevicePage::~DevicePage() {
+  registrySub_.reset();
+  selectionSub_.reset();
+  batteryFlagSubs_.clear();
+  // The table's view goes before the model and delegate it shows.
+  delete table_;
+  table_ = nullptr;
+}
+
+QList<BleDevicePtr> DevicePage::getList(std::optional<int> initialFirstRowIndex) {
+  DeviceFilter filter{keyword_, options_.excludeDevices, typeFilter_};
+  bool untouched = true;
+  QList<BleDevicePtr> rows = filter.apply(BleDeviceService::to().bleDevices.items(), deviceOf, &untouched);
+  rowsAreRegistry_ = untouched;
+  if (initialFirstRowIndex && table_) table_->goToFirstPage();
+  return rows;
+}
+
+void DevicePage::relist(bool jumpToFirstPage) {
+  model_->setRows(jumpToFirstPage ? getList(0) : getList());
+  updateHeader();
+}
+
+void DevicePage::selectionChanged() {
+  updateHeader();
+  if (!isPicker()) return;
+  try {
+    options_.onRefreshSelected(model_->selectedRows());
+  } catch (const std::exception& e) {
+    log::error("device picker", e);
+  }
+}
+
+void DevicePage::updateHeader() {
+  if (isPicker()) return;
+  const bool any = model_->selectedRowCount() > 0;
+  bool updating = false;
+  for (const BleDevicePtr& d : BleDeviceService::to().bleDevices)
+    if (d->value().isBatteryUpdating) {
+      updating = true;
+      break;
+    }
+  battery_->setVisible(any);
+  battery_->setEnabled(!updating);
+  battery_->setText(updating ? QStringLiteral("更新中...") : QStringLiteral("电量更新"));
+  delete_->setVisible(any);
+  delete_->setEnabled(any);
+}
+
+void DevicePage::watchBatteryFlags() {
+  if (isPicker()) return;
+  batteryFlagSubs_.clear();
+  const auto& devices = BleDeviceService::to().bleDevices;
+  batteryFlagSubs_.reserve(devices.size());
+  for (const BleDevicePtr& d : devices) batteryFlagSubs_.push_back(d->listen([this] { updateHeader(); }));
+}
+
+void DevicePage::sort(int column, bool ascending) {
+  const Less less = lessFor(column);
+  if (!less) return;
+  if (rowsAreRegistry_) {
+    // The rows are the registry's own list: it is reordered in memory (stored records stay), and the
+    // page re-lists from it.
+    BleDeviceService::to().bleDevices.update([&](QList<BleDevicePtr>& list) {
+      if (ascending)
+        std::stable_sort(list.begin(), list.end(), less);
+      else
+        std::stable_sort(list.begin(), list.end(), [&](const BleDevicePtr& a, const BleDevicePtr& b) { return less(b, a); });
+    });
+  } else {
+    model_->sortBy(column, ascending);
+  }
+  sortColumnIndex_ = column;
+  sortAscending_ = ascending;
+  table_->setSortIndicator(column, ascending);
+}
+
+void DevicePage::refreshBattery() {
+  QList<BleDevicePtr> selected = model_->selectedRows();
+  if (selected.isEmpty()) return;
+  runBatteryRefresh(std::move(selected));
+}
+
+void DevicePage::confirmDelete() {
+  auto* dialog = new ConfirmDialog(QStringLiteral("删除设备"), QStringLiteral("确定删除选中设备吗？"),
+                                   [page = QPointer<DevicePage>(this)] {
+                                     if (page) page->deleteSelected();
+                                   });
+  Shell::openOnRoot(dialog);
+}
+
+void DevicePage::deleteSelected() {
+  Loading::show(QStringLiteral("删除中..."));
+  try {
+    QStringList ids;
+    for (const BleDevicePtr& d : model_->selectedRows()) ids << d->value().deviceId();
+    QList<zelt::BoxKey> keys;
+    for (const QString& id : ids) keys << zelt::BoxKey(id);
+    // The box first: a failed deletion leaves the list as it was.
+    BoxStore::deviceBox().removeAll(keys);
+    BleDeviceService::to().bleDevices.removeIf([&](const BleDevicePtr& d) { return ids.contains(d->value().deviceId()); });
+    Loading::showSuccess(QStringLiteral("删除成功"));
+  } catch (const std::exception& e) {
+    log::error("删除设备失败", e);
+    Loading::showError(QStringLiteral("删除失败"));
+  }
+  Loading::dismissBusy();
+}
+
+void DevicePage::openDetail(int row) {
+  const BleDevicePtr* d = model_->rowAt(row);
+  if (!d) return;
+  AppPages::to().push(QStringLiteral("/device/info"), std::any(*d));
+}
