@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "app_pages.h"
 #include "device_filter.h"
@@ -48,6 +49,49 @@ Less lessFor(int column) {
       return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().createTime < b->value().createTime; };
     default:
       return {};
+  }
+}
+
+// Sorts by a key read once per device (the type's name costs a prefix search): stable, a descending
+// sort swaps the operands so equal keys keep their order.
+template <typename Key>
+void sortByKey(QList<BleDevicePtr>& list, Key (*key)(const BleDevice&), bool ascending) {
+  std::vector<std::pair<Key, BleDevicePtr>> keyed;
+  keyed.reserve(list.size());
+  for (const BleDevicePtr& d : list) keyed.emplace_back(key(d->value()), d);
+  if (ascending)
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  else
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+  for (qsizetype i = 0; i < list.size(); ++i) list[i] = std::move(keyed[size_t(i)].second);
+}
+
+QString nameKey(const BleDevice& d) { return d.myName(); }
+QString macKey(const BleDevice& d) { return d.deviceId(); }
+int batteryKey(const BleDevice& d) { return d.battery().value_or(-1); }
+QString typeKey(const BleDevice& d) { return DeviceFormat::typeName(d); }
+qint64 createTimeKey(const BleDevice& d) { return d.createTime; }
+
+// False for a column that does not sort.
+bool sortDevices(QList<BleDevicePtr>& list, int column, bool ascending) {
+  switch (column) {
+    case DevicePage::name:
+      sortByKey(list, &nameKey, ascending);
+      return true;
+    case DevicePage::mac:
+      sortByKey(list, &macKey, ascending);
+      return true;
+    case DevicePage::battery:
+      sortByKey(list, &batteryKey, ascending);
+      return true;
+    case DevicePage::type:
+      sortByKey(list, &typeKey, ascending);
+      return true;
+    case DevicePage::createTime:
+      sortByKey(list, &createTimeKey, ascending);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -291,19 +335,16 @@ void DevicePage::watchBatteryFlags() {
 }
 
 void DevicePage::sort(int column, bool ascending) {
-  const Less less = lessFor(column);
-  if (!less) return;
   if (rowsAreRegistry_) {
     // The rows are the registry's own list: it is reordered in memory (stored records stay), and the
     // page re-lists from it.
-    BleDeviceService::to().bleDevices.update([&](QList<BleDevicePtr>& list) {
-      if (ascending)
-        std::stable_sort(list.begin(), list.end(), less);
-      else
-        std::stable_sort(list.begin(), list.end(), [&](const BleDevicePtr& a, const BleDevicePtr& b) { return less(b, a); });
-    });
+    QList<BleDevicePtr> list = BleDeviceService::to().bleDevices.items();
+    if (!sortDevices(list, column, ascending)) return;
+    BleDeviceService::to().bleDevices.assign(std::move(list));
   } else {
-    model_->sortBy(column, ascending);
+    QList<BleDevicePtr> rows = model_->rows();
+    if (!sortDevices(rows, column, ascending)) return;
+    model_->setRows(std::move(rows));
   }
   sortColumnIndex_ = column;
   sortAscending_ = ascending;
