@@ -23,6 +23,8 @@
 #include "utils/loading.h"
 #include "utils/log.h"
 #include "widgets/accessible.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/search_field.h"
 #include "widgets/paginated_table.h"
 
 namespace {
@@ -163,6 +165,12 @@ QPushButton* textButton(const QString& text, char16_t glyph, QColor colour, cons
   return b;
 }
 
+// The dialog closes after the deletion, done or failed.
+QCoro::Task<bool> deleteFrom(QPointer<DevicePage> page) {
+  if (page) page->deleteSelected();
+  co_return true;
+}
+
 QCoro::Task<> runBatteryRefresh(QList<BleDevicePtr> devices) {
   try {
     co_await BleDeviceService::to().updateBattery(std::move(devices));
@@ -228,7 +236,7 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
     });
     table_->addHeaderAction(typeBox_);
   }
-  search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"), false);
+  search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"));
   search_->setObjectName("searchField");
   search_->setFixedSize(260, 40);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -359,9 +367,7 @@ void DevicePage::refreshBattery() {
 
 void DevicePage::confirmDelete() {
   auto* dialog = new ConfirmDialog(QStringLiteral("删除设备"), QStringLiteral("确定删除选中设备吗？"),
-                                   [page = QPointer<DevicePage>(this)] {
-                                     if (page) page->deleteSelected();
-                                   });
+                                   [page = QPointer<DevicePage>(this)] { return deleteFrom(page); });
   Shell::openOnRoot(dialog);
 }
 

@@ -58,40 +58,28 @@ void AppBar::addAction(QWidget* action) { actions_->addWidget(action); }
 
 // ---------------------------------------------------------------------------------------- search field
 
-SearchField::SearchField(const QString& hint, bool clearButton, QWidget* parent) : QLineEdit(parent) {
-  setPlaceholderText(hint);
-  setAccessibleName(hint);
-  setFocusPolicy(Qt::StrongFocus);
-  icon_ = new QLabel(this);
-  icon_->setPixmap(shell::iconPixmap(DeviceIcons::search, 20, QColor(0x61, 0x61, 0x61)));
-  icon_->setFixedSize(20, 20);
-  icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  setTextMargins(28, 0, clearButton ? 30 : 4, 0);
-  setStyleSheet("QLineEdit { border: 1px solid #79747e; border-radius: 4px; padding: 0 6px; background: white; }"
-                "QLineEdit:focus { border: 2px solid palette(highlight); }");
-  if (clearButton) {
-    clear_ = new QToolButton(this);
-    clear_->setObjectName("clearButton");
-    Accessible::nameByToolTip(clear_, QStringLiteral("清除"));
-    clear_->setAutoRaise(true);
-    clear_->setFocusPolicy(Qt::StrongFocus);
-    clear_->setCursor(Qt::PointingHandCursor);
-    clear_->setIcon(shell::icon(DeviceIcons::clear, 18, kIconGrey));
-    clear_->setIconSize(QSize(18, 18));
-    clear_->setFixedSize(26, 26);
-    clear_->hide();
-    connect(clear_, &QToolButton::clicked, this, [this] {
-      clear();
-      setFocus();
-    });
-    connect(this, &QLineEdit::textChanged, clear_, [this](const QString& t) { clear_->setVisible(!t.isEmpty()); });
-  }
+FilterField::FilterField(const QString& hint, QWidget* parent) : SearchField(hint, parent) {
+  setTextMargins(26, 0, 30, 0);
+  clear_ = new QToolButton(this);
+  clear_->setObjectName("clearButton");
+  Accessible::nameByToolTip(clear_, QStringLiteral("清除"));
+  clear_->setAutoRaise(true);
+  clear_->setFocusPolicy(Qt::StrongFocus);
+  clear_->setCursor(Qt::PointingHandCursor);
+  clear_->setIcon(shell::icon(DeviceIcons::clear, 18, kIconGrey));
+  clear_->setIconSize(QSize(18, 18));
+  clear_->setFixedSize(26, 26);
+  clear_->hide();
+  connect(clear_, &QToolButton::clicked, this, [this] {
+    clear();
+    setFocus();
+  });
+  connect(this, &QLineEdit::textChanged, clear_, [this](const QString& t) { clear_->setVisible(!t.isEmpty()); });
 }
 
-void SearchField::resizeEvent(QResizeEvent* e) {
-  QLineEdit::resizeEvent(e);
-  icon_->move(10, (height() - icon_->height()) / 2);
-  if (clear_) clear_->move(width() - clear_->width() - 6, (height() - clear_->height()) / 2);
+void FilterField::resizeEvent(QResizeEvent* e) {
+  SearchField::resizeEvent(e);
+  clear_->move(width() - clear_->width() - 6, (height() - clear_->height()) / 2);
 }
 
 // ---------------------------------------------------------------------------------------- dialogs
@@ -116,52 +104,6 @@ QWidget* dialogTitleRow(const QString& title, QDialog* dialog) {
   head->addWidget(t, 1);
   head->addWidget(close);
   return row;
-}
-
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, std::function<void()> onConfirm, QWidget* parent)
-    : QDialog(parent) {
-  setObjectName("confirmDialog");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(title);
-  shell::frameDialog(this);
-  setMinimumWidth(360);
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(24, 20, 24, 16);
-  l->setSpacing(16);
-  auto* t = new QLabel(title);
-  t->setObjectName("dialogTitle");
-  QFont tf = t->font();
-  tf.setPixelSize(22);
-  t->setFont(tf);
-  l->addWidget(t);
-  auto* body = new QLabel(text);
-  body->setObjectName("dialogText");
-  body->setWordWrap(true);
-  l->addWidget(body);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  close_ = new QPushButton(QStringLiteral("关闭"));
-  close_->setObjectName("closeButton");
-  close_->setFlat(true);
-  confirm_ = new QPushButton(QStringLiteral("确定"));
-  confirm_->setObjectName("confirmButton");
-  confirm_->setFlat(true);
-  confirm_->setDefault(true);
-  for (QPushButton* b : {close_, confirm_}) {
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    buttons->addWidget(b);
-  }
-  l->addLayout(buttons);
-  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(confirm_, &QPushButton::clicked, this, [this, onConfirm = std::move(onConfirm)] {
-    try {
-      if (onConfirm) onConfirm();
-    } catch (const std::exception& e) {
-      log::error("confirm dialog", e);
-    }
-    accept();
-  });
 }
 
 // ---------------------------------------------------------------------------------------- battery cell

@@ -3,7 +3,6 @@
 // of the device tables, the colour swatches and the bordered facts table of a device.
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "enums/device_type.h"
+#include "widgets/search_field.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -39,32 +39,17 @@ class AppBar : public QWidget {
   QHBoxLayout* actions_;
 };
 
-// A dialog with a title, a text and the buttons "关闭" and "确定". It deletes itself once closed;
-// `onConfirm` runs inside a guard and the dialog closes after it.
-class ConfirmDialog : public QDialog {
+// The shared search box with a clear button at its end (tooltip "清除"), shown while there is text.
+class FilterField : public SearchField {
  public:
-  ConfirmDialog(const QString& title, const QString& text, std::function<void()> onConfirm, QWidget* parent = nullptr);
-  QPushButton* confirmButton() const { return confirm_; }
-  QPushButton* closeButton() const { return close_; }
-
- private:
-  QPushButton* confirm_;
-  QPushButton* close_;
-};
-
-// A line edit with a search icon in front (a picture, not a control) and, with `clearButton`, a clear
-// button at its end (tooltip "清除") shown while there is text.
-class SearchField : public QLineEdit {
- public:
-  SearchField(const QString& hint, bool clearButton, QWidget* parent = nullptr);
+  explicit FilterField(const QString& hint, QWidget* parent = nullptr);
   QToolButton* clearButton() const { return clear_; }
 
  protected:
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  QLabel* icon_;
-  QToolButton* clear_ = nullptr;
+  QToolButton* clear_;
 };
 
 // The title row of the device dialogs: the title and a close icon (tooltip "关闭").

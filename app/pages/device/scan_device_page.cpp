@@ -15,6 +15,7 @@
 #include "shell_style.h"
 #include "utils/log.h"
 #include "widgets/paginated_table.h"
+#include "widgets/search_field.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ ScanDevicePage::ScanDevicePage(Selected onRefreshSelected, QStringList excludeDe
   table_ = new PaginatedTable;
   table_->setTitle(QStringLiteral("扫描设备列表"));
   table_->setColumnSpacing(30);
-  search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"), false);
+  search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"));
   search_->setObjectName("searchField");
   search_->setFixedSize(260, 40);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -188,7 +188,7 @@ SearchDevicePage::SearchDevicePage(QWidget* parent) : QWidget(parent), refreshTi
   auto* filterRow = new QWidget;
   auto* fl = new QHBoxLayout(filterRow);
   fl->setContentsMargins(20, 0, 20, 0);
-  filter_ = new SearchField(QStringLiteral("输入设备名称/MAC地址筛选"), true);
+  filter_ = new FilterField(QStringLiteral("输入设备名称/MAC地址筛选"));
   filter_->setObjectName("filterField");
   filter_->setFixedHeight(40);
   toggle_ = new ViewToggleButton;

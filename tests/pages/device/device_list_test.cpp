@@ -14,6 +14,7 @@
 #include "device_page.h"
 #include "device_routes.h"
 #include "device_widgets.h"
+#include "widgets/confirm_dialog.h"
 #include "home_page.h"
 #include "tab_navigator.h"
 #include "widgets/paginated_table.h"

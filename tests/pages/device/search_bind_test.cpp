@@ -96,7 +96,7 @@ TEST_F(SearchPageTest, FilterMatchesTheNameInAnyCaseAndTheAddress) {
   }
   // The clear button appears with text and empties the field.
   page->filterField()->setText(QStringLiteral("x"));
-  auto* field = static_cast<SearchField*>(page->filterField());
+  auto* field = static_cast<FilterField*>(page->filterField());
   EXPECT_TRUE(field->clearButton()->isVisible());
   EXPECT_EQ(a11y::report(page.get()), "");
   field->clearButton()->click();
