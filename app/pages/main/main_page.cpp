@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -237,7 +238,26 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
   cl->setSpacing(kGap);
   statusView_ = chartView(new QChart, "statusChart", QStringLiteral("刷新情况统计"));
   weekView_ = chartView(new QChart, "weekChart", QStringLiteral("近一周刷新次数统计"));
-  statusCard_ = card(statusView_);
+  // The doughnut's legend scrolls when its entries overflow the card (Qt's own legend cannot).
+  legend_ = new QListWidget;
+  legend_->setObjectName("statusLegend");
+  legend_->setAccessibleName(QStringLiteral("刷新情况图例"));
+  legend_->setFocusPolicy(Qt::StrongFocus);
+  legend_->setSelectionMode(QAbstractItemView::NoSelection);
+  legend_->setFrameShape(QFrame::NoFrame);
+  legend_->setFixedWidth(150);
+  legend_->setIconSize(QSize(10, 10));
+  legend_->setStyleSheet("QListWidget { background: transparent; font-size: 12px; } QListWidget::item { padding: 3px 0; }");
+  auto* statusBox = new QWidget;
+  auto* sl = new QHBoxLayout(statusBox);
+  sl->setContentsMargins(0, 0, 0, 0);
+  sl->setSpacing(0);
+  sl->addWidget(statusView_, 1);
+  auto* legendColumn = new QVBoxLayout;
+  legendColumn->setContentsMargins(0, 48, 8, 16);  // below the chart's title
+  legendColumn->addWidget(legend_);
+  sl->addLayout(legendColumn);
+  statusCard_ = card(statusBox);
   cl->addWidget(statusCard_, 3);
   cl->addWidget(card(weekView_), 2);
   l->addWidget(chartRow_);
@@ -299,10 +319,15 @@ void MainPage::buildStatusChart() {
     QToolTip::showText(QCursor::pos(), slice->label() + QStringLiteral(" : ") + numberText(slice->value()) + "%");
   });
   chart->addSeries(series);
-  chart->legend()->setVisible(true);
-  chart->legend()->setAlignment(Qt::AlignRight);
-  chart->legend()->setFont(lf);
-  chart->legend()->setShowToolTips(true);
+  chart->legend()->setVisible(false);
+  legend_->clear();
+  for (QPieSlice* slice : series->slices()) {
+    QPixmap swatch(10, 10);
+    swatch.fill(slice->color());
+    auto* item = new QListWidgetItem(QIcon(swatch), slice->label(), legend_);
+    item->setToolTip(slice->label() + QStringLiteral(" : ") + numberText(slice->value()) + "%");
+    item->setFlags(Qt::ItemIsEnabled);
+  }
 }
 
 void MainPage::buildWeekChart() {

@@ -7,6 +7,7 @@
 #include "entities/chart_data.h"
 
 class QChart;
+class QListWidget;
 class QChartView;
 class QLabel;
 class QPieSeries;
@@ -44,6 +45,7 @@ class MainPage : public QWidget {
   const QList<ChartData>& weekPoints() const { return weekPoints_; }
   QChart* statusChart() const;
   QChart* weekChart() const;
+  QListWidget* statusLegend() const { return legend_; }
   // Takes the counts and the charts anew, as a new dashboard would.
   void reload();
 
@@ -61,6 +63,7 @@ class MainPage : public QWidget {
   QWidget* tileRow_ = nullptr;
   QWidget* chartRow_ = nullptr;
   QWidget* statusCard_ = nullptr;
+  QListWidget* legend_ = nullptr;
   QChartView* statusView_ = nullptr;
   QChartView* weekView_ = nullptr;
   QStackedBarSeries* weekSeries_ = nullptr;

@@ -1,6 +1,7 @@
 // The dashboard: its counts and taps, and the two charts' points.
 #include <QBarSet>
 #include <QChart>
+#include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -134,6 +135,9 @@ TEST_F(DashboardPage, ChartsShowThePointsWithTheirTitles) {
   EXPECT_EQ(pie->slices()[0]->label(), "数据传输失败");
   EXPECT_DOUBLE_EQ(pie->slices()[0]->value(), 25);
   EXPECT_DOUBLE_EQ(pie->holeSize(), 0.5);
+  ASSERT_EQ(page.statusLegend()->count(), 2);
+  EXPECT_EQ(page.statusLegend()->item(0)->text(), "数据传输失败");
+  EXPECT_EQ(page.statusLegend()->item(1)->toolTip(), "刷新成功 : 75%");
 
   EXPECT_EQ(page.weekChart()->title(), "近一周刷新次数统计");
   EXPECT_FALSE(page.weekChart()->legend()->isVisible());
