@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   nvwin::InstanceLock lock(key);
   if (!lock.acquired()) {
     nvwin::allowForegroundHandOver();
-    if (!requestShow(QString::fromStdString(key), kShowRequestTimeoutMs))
+    if (!requestShow(QString::fromStdString(nvwin::instanceSocketName(key)), kShowRequestTimeoutMs))
       std::fprintf(stderr, "norvane: another instance is running but did not answer\n");
     return kExitRefused;
   }

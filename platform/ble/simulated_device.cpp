@@ -50,6 +50,8 @@ std::optional<SimFault> SimFault::parse(const QString& text) {
       bool ok = false;
       fault.arg = text.section(QLatin1Char(':'), 1).trimmed().toLongLong(&ok);
       if (!ok || fault.arg < 0) return std::nullopt;
+      const bool isDelay = f.kind == SimFault::lateReply || f.kind == SimFault::adapterOffAt;
+      if (isDelay && fault.arg > kMaxDelayMs) return std::nullopt;
     }
     return fault;
   }
@@ -88,7 +90,10 @@ std::optional<SimDeviceSpec> SimDeviceSpec::fromJson(const QJsonObject& o, QStri
   const QJsonValue f = o.value("fault");
   if (!f.isUndefined()) {
     auto fault = SimFault::parse(f.toString());
-    if (!fault) return bad(QStringLiteral("unknown fault \"%1\"").arg(f.toString()));
+    if (!fault)
+      return bad(QStringLiteral("unknown fault \"%1\" (delays at most %2 ms)")
+                     .arg(f.toString())
+                     .arg(SimFault::kMaxDelayMs));
     s.fault = *fault;
   }
   return s;

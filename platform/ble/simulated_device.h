@@ -33,6 +33,11 @@ struct SimFault {
   Kind kind = none;
   qint64 arg = 0;
 
+  // The longest delay a fault may give, in ms (a day, as the longest "appearAfterMs"): the delays are
+  // added to the clock, so a larger one could overflow into an answer at once.
+  static constexpr qint64 kMaxDelayMs = 86400000;
+
+  // Nothing for an unknown name, a missing or extra argument, or a delay beyond kMaxDelayMs.
   static std::optional<SimFault> parse(const QString& text);
   QString toString() const;
 };

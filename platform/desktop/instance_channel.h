@@ -7,8 +7,8 @@
 class QLocalServer;
 class QLocalSocket;
 
-// The running instance listens on a local socket named by the instance key; a second start sends
-// "show" and waits for the answer before it exits.
+// The running instance listens on the local socket named `key` (nvwin::instanceSocketName: beside the
+// single-instance lock); a second start sends "show" and waits for the answer before it exits.
 class InstanceServer : public QObject {
  public:
   explicit InstanceServer(QString key, QObject* parent = nullptr);
@@ -33,6 +33,6 @@ class InstanceServer : public QObject {
   int received_ = 0;
 };
 
-// Asks the instance listening on `key` to show its window. Blocking, needs no event loop. Retries
+// Asks the instance listening on the socket `key` to show its window. Blocking, needs no event loop. Retries
 // until `timeoutMs` passes, since the other instance may still be starting.
 bool requestShow(const QString& key, int timeoutMs);

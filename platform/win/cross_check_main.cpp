@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   nvwin::systemUsesLightTheme(light);
   nvwin::applyTitleBarTheme(nullptr);
   return static_cast<int>(nvwin::commandLineArgumentsUtf8(argc, argv).size()) + (lock.acquired() ? 0 : 1) +
-         (nvwin::isThemeChangeMessage(0, 0, 0) ? 1 : 0);
+         (nvwin::isThemeChangeMessage(0, 0, 0) ? 1 : 0) + int(nvwin::instanceSocketName("k").size());
 }

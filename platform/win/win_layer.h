@@ -25,6 +25,10 @@ std::vector<std::string> commandLineArgumentsUtf8(int argc, char** argv);
 // NORVANE_INSTANCE overrides it (tests run side by side).
 std::string instanceKey();
 
+// The name of the local socket a second start talks to, beside the lock so that both are scoped alike:
+// the lock's folder and "<key>.socket" on Linux, the key itself (a named pipe in the session) on Windows.
+std::string instanceSocketName(const std::string& key);
+
 // One running instance per key. The lock is taken atomically and dies with its process, so a killed
 // instance never blocks the next start.
 class InstanceLock {

@@ -23,13 +23,17 @@ std::string instanceKey() {
 
 namespace {
 
-std::string lockPath(const std::string& key) {
+// The session's runtime folder: the lock and the socket live there together.
+std::string instanceFolder() {
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string base = (dir && *dir) ? dir : "/tmp";
-  return base + "/" + key + ".lock";
+  return (dir && *dir) ? dir : "/tmp";
 }
 
+std::string lockPath(const std::string& key) { return instanceFolder() + "/" + key + ".lock"; }
+
 }  // namespace
+
+std::string instanceSocketName(const std::string& key) { return instanceFolder() + "/" + key + ".socket"; }
 
 InstanceLock::InstanceLock(const std::string& key) {
   // O_CLOEXEC: a browser started by us must not inherit the lock and outlive us with it.

@@ -55,6 +55,8 @@ std::string instanceKey() {
   return "norvane";
 }
 
+std::string instanceSocketName(const std::string& key) { return key; }
+
 InstanceLock::InstanceLock(const std::string& key) {
   const std::wstring name = L"Local\\" + widen(key);
   HANDLE h = CreateMutexW(nullptr, TRUE, name.c_str());

@@ -41,7 +41,7 @@ TEST(CardBin, RefusesWrongSizesAndArguments) {
   struct Case {
     QStringList args;
     int code;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--type", "RA_074", small, out}, 1, "800x480"},
       {{"--type", "RE_040", small, out}, 1, "640x400"},
@@ -49,11 +49,12 @@ TEST(CardBin, RefusesWrongSizesAndArguments) {
       {{"--type", "RD_026", small}, 2, "usage"},
       {{small, out}, 2, "usage"},
       {{"--type", "RD_026", dir.filePath("missing.png"), out}, 1, "cannot read"},
+      {{"--type", "RD_026", dir.path(), out}, 1, "cannot read " + dir.path().toStdString() + ": is a directory"},
   };
   for (const Case& c : cases) {
     const ToolRun run = cardBin(c.args);
     EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString();
-    EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.says))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromStdString(c.says))) << run.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(out));
 }

@@ -35,6 +35,10 @@ TEST(SimDeviceSpec, RefusesBadDescriptions) {
                           R"([{"name": "RA_074_1", "address": "a4c138f0112b", "fault": "late-reply"}])",
                           R"([{"name": "RA_074_1", "address": "a4c138f0112b", "fault": "sometimes"}])",
                           R"([{"name": "RA_074_1", "address": "a4c138f0112b", "battery": 300}])", R"({"name": 1})",
+                          // Delays the clock cannot add: they would wrap round to an answer at once.
+                          R"([{"name": "RA_074_1", "address": "a4c138f0112b", "fault": "late-reply:9223372036854775807"}])",
+                          R"([{"name": "RA_074_1", "address": "a4c138f0112b", "fault": "late-reply:86400001"}])",
+                          R"([{"name": "RA_074_1", "address": "a4c138f0112b", "fault": "adapter-off-at:9223372036854775807"}])",
                           "not json"}) {
     QString error;
     EXPECT_TRUE(SimDeviceSpec::listFromJson(bad, &error).isEmpty()) << bad;
@@ -42,7 +46,8 @@ TEST(SimDeviceSpec, RefusesBadDescriptions) {
   }
   for (const char* text : {"none", "no-advertise", "refuse-connect", "no-service", "silent-after-start",
                            "silent-after-packet:2", "late-reply:10001", "unknown-reply", "duplicate-reply", "early-ack",
-                           "bad-signature-silent", "adapter-off-at:500"})
+                           "bad-signature-silent", "adapter-off-at:500", "late-reply:86400000",
+                           "silent-after-packet:9223372036854775807"})
     EXPECT_EQ(SimFault::parse(text)->toString(), text);
 }
 

@@ -31,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) int norvane_app_main(int argc,
   record("start " + QByteArray::number(argc));
   for (int i = 0; i < argc; ++i) record("arg " + QByteArray(argv[i]).toHex());
 
-  InstanceServer server(QString::fromStdString(nvwin::instanceKey()));
+  InstanceServer server(QString::fromStdString(nvwin::instanceSocketName(nvwin::instanceKey())));
   if (!server.listen()) record("listen failed");
   const int quitAfterShows = envInt("NORVANE_FAKE_QUIT_AFTER_SHOWS", -1);
   server.setShowHandler([&] {

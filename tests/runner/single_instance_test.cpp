@@ -150,6 +150,31 @@ TEST_F(RunnerTest, LockOfAKilledInstanceDoesNotBlockTheNextStart) {
   EXPECT_EQ(count("listen failed"), 0);  // the killed one's socket was cleared
 }
 
+// The show socket lives beside the lock, in the session's runtime folder. A start of another session
+// runs on its own and leaves the first one's socket alone (a local server put in the name's place
+// replaces the socket file), and a start of the same session reaches the running one whatever its
+// temporary folder.
+TEST_F(RunnerTest, TheShowSocketLivesBesideTheLock) {
+  auto folder = [&](const char* name) {
+    EXPECT_TRUE(QDir().mkpath(dir_.filePath(name)));
+    return dir_.filePath(name).toStdString();
+  };
+  const std::string session = folder("run1"), otherSession = folder("run2");
+  const std::string tmpA = folder("tmpA"), tmpB = folder("tmpB");
+  Proc first = start({}, {"XDG_RUNTIME_DIR=" + session, "TMPDIR=" + tmpA, "NORVANE_FAKE_RUN_MS=20000",
+                          "NORVANE_FAKE_QUIT_AFTER_SHOWS=2"});
+  ASSERT_TRUE(waitFor("start"));
+  Proc other = start({}, {"XDG_RUNTIME_DIR=" + otherSession, "TMPDIR=" + tmpA, "NORVANE_FAKE_RUN_MS=0"});
+  EXPECT_EQ(other.wait(), 0);
+  EXPECT_EQ(count("start"), 2);
+  for (const std::string& tmp : {tmpA, tmpB}) {
+    Proc again = start({}, {"XDG_RUNTIME_DIR=" + session, "TMPDIR=" + tmp});
+    EXPECT_EQ(again.wait(), 1);
+  }
+  EXPECT_EQ(count("show"), 2);
+  EXPECT_EQ(first.wait(), 0);
+}
+
 TEST_F(RunnerTest, ExitCodes) {
   // The application's own code comes back.
   Proc failing = start({}, {"NORVANE_FAKE_EXIT=3"});

@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLabel>
+#include <QNetworkInterface>
 #include <QPushButton>
 #include <QTest>
 
@@ -168,6 +169,43 @@ TEST_F(UpdateCheckTest, HostSetting) {
   EXPECT_FALSE(loggedFailure());
   check(true);
   EXPECT_EQ(overlayCalls().last(), (RecordingLoading::Call{Op::error, "检查更新失败, 请稍后再试"}));
+}
+
+// A redirect is held to the rule of the host setting: plain http only to a loopback address.
+TEST_F(UpdateCheckTest, RedirectsAreFollowedOnlyWhereTheHostSettingCouldPoint) {
+  LoopbackServer target(QHostAddress::AnyIPv4);
+  target.body = reply("200", data("3"));
+  QString outside;  // this machine's own address that is not loopback, so a followed request would arrive
+  for (const QHostAddress& a : QNetworkInterface::allAddresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) outside = a.toString();
+  struct Case {
+    const char* what;
+    QString to;
+    bool followed;
+  } cases[] = {
+      {"to another loopback name", QStringLiteral("http://localhost:%1/next").arg(target.serverPort()), true},
+      {"to plain http off the loopback", QStringLiteral("http://%1:%2/next").arg(outside).arg(target.serverPort()),
+       false},
+  };
+  server_.status = 302;
+  server_.body = "{}";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.to.startsWith("http://:")) GTEST_SKIP() << "no address but loopback on this machine";
+    if (auto* d = UpdateCheck::lastDialog()) delete d;
+    loading_->clear();
+    logged_.clear();
+    target.lastRequestLine.clear();
+    server_.location = c.to.toUtf8();
+    check(true);
+    EXPECT_EQ(!target.lastRequestLine.isEmpty(), c.followed);
+    EXPECT_EQ(UpdateCheck::lastDialog() != nullptr, c.followed);
+    EXPECT_EQ(loggedFailure(), !c.followed) << logged_.toStdString();
+    if (!c.followed) {
+      EXPECT_EQ(overlayCalls().last(), (RecordingLoading::Call{Op::error, "检查更新失败, 请稍后再试"}));
+      EXPECT_TRUE(logged_.contains("redirected to a refused address")) << logged_.toStdString();
+    }
+  }
 }
 
 TEST_F(UpdateCheckTest, SilentCheckLeavesAnotherOverlayAlone) {

@@ -18,6 +18,7 @@
 #include "sidebar.h"
 #include "home_page.h"
 #include "title_bar.h"
+#include "win/win_layer.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST_F(WindowTest, CloseButtonHidesToTheTrayAndASecondStartShowsTheWindowAgain) 
   EXPECT_FALSE(exitCode_.has_value());
 
   bool answered = false;
-  std::thread second([&] { answered = requestShow(key_, 5000); });
+  const QString socket = QString::fromStdString(nvwin::instanceSocketName(key_.toStdString()));
+  std::thread second([&] { answered = requestShow(socket, 5000); });
   const bool shown = QTest::qWaitFor([&] { return window_->isVisible(); }, 5000);
   second.join();
   EXPECT_TRUE(shown);

@@ -9,8 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 using zelt::BoxError;
 using zelt::BoxKey;
+
+// The checksum that ends a box frame: CRC-32 of the bytes before it.
+inline quint32 zeltFrameCrc(const QByteArray& head) {
+  return quint32(crc32(0, reinterpret_cast<const Bytef*>(head.constData()), uInt(head.size())));
+}
 
 class BoxStoreTest : public ::testing::Test {
 protected:
@@ -52,6 +59,50 @@ TEST_F(BoxStoreTest, AHeldBoxStopsTheOpeningAtThatBox) {
   EXPECT_FALSE(BoxStore::isOpen());
   EXPECT_NO_THROW(BoxStore::folderBox());  // the boxes before it stay open
   EXPECT_THROW(BoxStore::infoBox(), BoxError);
+}
+
+// Start-up reports what the store says: it names the file, and a box cut back to its last good record
+// says where the cut-off bytes were kept, in the log and on the console.
+TEST_F(BoxStoreTest, OpeningMessagesNameTheFile) {
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  // A frame with a good checksum whose value has the unknown type 13.
+  QByteArray frame = QByteArray::fromHex("0c000000" "0101620d");
+  const quint32 crc = zeltFrameCrc(frame);
+  for (int shift : {0, 8, 16, 24}) frame.append(char(crc >> shift));
+  write("templatebox.zelt", frame);
+  try {
+    BoxStore::init(dir.path());
+    ADD_FAILURE() << "opened";
+  } catch (const BoxError& e) {
+    EXPECT_EQ(e.what(), (dir.filePath("templatebox.zelt") +
+                         ": Cannot read, unknown typeId: 13. Did you forget to register an adapter?").toStdString());
+  }
+  BoxStore::closeForTests();
+  QFile::remove(dir.filePath("templatebox.zelt"));
+
+  write("infobox.zelt", QByteArray::fromHex("010203"));  // a tail too short for a frame
+  QStringList logged, console;
+  const log::Output previous =
+      log::setOutput([&](log::Logger, log::Level, const QString& framed) { logged << framed; });
+  static QStringList* warnings = nullptr;
+  warnings = &console;
+  const QtMessageHandler previousHandler =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings->append(m); });
+  BoxStore::init(dir.path());
+  qInstallMessageHandler(previousHandler);
+  log::setOutput(previous);
+  const QStringList copies = QDir(dir.path()).entryList({"infobox.zelt.*.corrupt"});
+  ASSERT_EQ(copies.size(), 1);
+  const QString copy = dir.filePath(copies[0]);
+  ASSERT_EQ(console.filter("Recovering corrupted box.").size(), 1) << console.join("|").toStdString();
+  EXPECT_TRUE(console.filter("Recovering corrupted box.")[0].contains(copy));
+#ifndef NORVANE_RELEASE_BUILD  // a release build logs nothing
+  EXPECT_EQ(logged.filter(copy).size(), 1) << logged.join("|").toStdString();
+#endif
 }
 
 namespace {

@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
   const auto type = DeviceType::fromMemberName(p.value("type"));
   if (!type) return fail("unknown --type " + p.value("type"));
   const auto fault = SimFault::parse(p.value("fault"));
-  if (!fault) return fail("unknown --fault " + p.value("fault"));
+  if (!fault)
+    return fail(
+        QStringLiteral("unknown --fault %1 (delays at most %2 ms)").arg(p.value("fault")).arg(SimFault::kMaxDelayMs));
   const QString sideName = p.value("side");
   if (sideName != "a" && sideName != "b" && sideName != "ab") return fail("unknown --side " + sideName);
   if (const std::optional<QString> why = notARegularFile(p.positionalArguments()[0]))
@@ -105,14 +107,14 @@ int main(int argc, char** argv) {
   vs->runUntil([&] { return run.finished; });
 
   const auto& rebuilt = central->device(kAddress)->rebuilt();
+  bool written = true;
   if (run.result && rebuilt) {
     const QImage picture = panelPicture(rebuilt->bitmap, *type);
-    if (picture.isNull() || !picture.save(p.positionalArguments()[1], "PNG")) {
-      std::fprintf(stderr, "sim_push: cannot write %s\n", qPrintable(p.positionalArguments()[1]));
-    }
+    written = !picture.isNull() && picture.save(p.positionalArguments()[1], "PNG");
+    if (!written) std::fprintf(stderr, "sim_push: cannot write %s\n", qPrintable(p.positionalArguments()[1]));
   }
   std::printf("result: %s, virtual ms: %lld\n", run.result ? "true" : "false", static_cast<long long>(vs->elapsedMs()));
   Registry::instance().clear();
   Scheduler::setInstance(nullptr);
-  return 0;
+  return written ? 0 : 1;
 }

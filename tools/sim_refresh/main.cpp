@@ -27,6 +27,9 @@ void out(const QString& line) {
   std::exit(2);
 }
 
+// A batch still running after this much virtual time is stopped and reported as unfinished.
+constexpr qint64 kVirtualCapMs = 3LL * 3600 * 1000;
+
 // The limits of the program's device descriptions (1 MB) and of card_bin's templates (16 MB).
 constexpr qint64 kMaxDevicesFile = 1 << 20;
 constexpr qint64 kMaxMapFile = 16 << 20;
@@ -81,7 +84,7 @@ int runBatch(const QCommandLineParser& args) {
 
   const QList<RefreshContentPtr> entries = run.entries(*templ, record.get());
   run.start(entries, Side::fromName(sideText));
-  run.run();
+  const bool settled = run.run({}, kVirtualCapMs);
 
   // Status changes and notices in the order they happened.
   const auto& changes = run.changes();
@@ -107,6 +110,12 @@ int runBatch(const QCommandLineParser& args) {
             .arg(id, log->value().status.name())
             .arg(log->value().retryCount)
             .arg(QLatin1String(matchText(run.bitmapOf(*e)))));
+  }
+  if (!settled) {
+    // What is printed above is where the batch stood, not how it ended.
+    std::fprintf(stderr, "sim_refresh: stopped after %lld virtual hours with the batch still running\n",
+                 static_cast<long long>(kVirtualCapMs / 3600000));
+    return 1;
   }
   return 0;
 }

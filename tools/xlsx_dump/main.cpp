@@ -2,6 +2,7 @@
 // ROW<TAB>COLUMN<TAB>KIND<TAB>TEXT with zero-based indexes; or "error: MESSAGE" and exit code 1.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -35,6 +36,13 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return fail("usage: xlsx_dump FILE.xlsx");
+  // A directory or a special file is named as such (a FIFO would also never end).
+  std::error_code ec;
+  const auto status = std::filesystem::status(argv[1], ec);
+  if (!ec && std::filesystem::is_directory(status))
+    return fail(std::string("cannot open ") + argv[1] + ": is a directory");
+  if (!ec && !std::filesystem::is_regular_file(status))
+    return fail(std::string("cannot open ") + argv[1] + ": not a regular file");
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) return fail(std::string("cannot open ") + argv[1]);
   // One byte past the reader's file limit is enough for it to refuse the file.

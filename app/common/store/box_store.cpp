@@ -42,7 +42,20 @@ void BoxStore::init(const QString& folder, std::shared_ptr<zelt::FileIo> io) {
   timer.start();
   if (!store()) store() = std::make_unique<zelt::Zelt>(std::move(io));
   store()->init(folder);
-  for (const QString& name : boxNames()) store()->openBox(name);
+  for (const QString& name : boxNames()) {
+    const QString data = folder + u'/' + name.toLower() + QStringLiteral(".zelt");
+    try {
+      const zelt::Box& box = store()->openBox(name);
+      if (!box.recoveredTail().isEmpty())
+        log::warn(QStringLiteral("%1 was damaged: cut back to its last good record, the damaged tail kept in %2")
+                      .arg(data, box.recoveredTail()));
+    } catch (const zelt::BoxError& e) {
+      // Start-up reports this: it must say which file it is about.
+      const QString what = QString::fromUtf8(e.what());
+      if (what.contains(data)) throw;
+      throw zelt::BoxError((data + QStringLiteral(": ") + what).toStdString(), e.osError());
+    }
+  }
   log::smSuccess(QStringLiteral("Zelt init success, time: %1ms").arg(timer.nsecsElapsed() / 1000 / 1000));
 }
 

@@ -178,7 +178,8 @@ QCoro::Task<> windowsConfig() {
   qApp->installNativeEventFilter(s.themeFilter.get());
 
   // A second start asks for the window; before it exists the request waits here.
-  s.instance = std::make_unique<InstanceServer>(QString::fromStdString(nvwin::instanceKey()));
+  s.instance =
+      std::make_unique<InstanceServer>(QString::fromStdString(nvwin::instanceSocketName(nvwin::instanceKey())));
   if (!s.instance->listen()) log::warn("single-instance channel not listening: " + s.instance->serverName());
 
   // Ready to show: size, centre, minimum size, then show with the focus; alongside the later steps.

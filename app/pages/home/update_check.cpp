@@ -49,6 +49,19 @@ bool isDownloadLink(const QUrl& url) { return url.isValid() && url.scheme() == Q
 
 void openUpdateDialog(const QString& localVersion, const Version& v);
 
+// Follows a redirect the host setting would allow, never from https to http; anything else ends the
+// request and is remembered in `refused`.
+void checkRedirect(QNetworkReply* reply, const QUrl& to, QUrl& refused) {
+  const QUrl target = reply->url().resolved(to);
+  const bool downgrade = reply->url().scheme() == QStringLiteral("https") && target.scheme() != QStringLiteral("https");
+  if (VersionApi::allowedAddress(target) && !downgrade) {
+    emit reply->redirectAllowed();
+    return;
+  }
+  refused = target;
+  reply->abort();
+}
+
 }  // namespace
 
 Version Version::fromJson(const QJsonObject& map) {
@@ -76,14 +89,18 @@ QString Version::toString() const {
   return version + ", " + QString::number(buildNumber) + ", " + updateDescription.value_or(QStringLiteral("null"));
 }
 
+bool VersionApi::allowedAddress(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  if (url.scheme() == QStringLiteral("https")) return true;
+  return url.scheme() == QStringLiteral("http") && isLoopback(url.host());
+}
+
 std::optional<QUrl> VersionApi::host() {
   const QString raw = qEnvironmentVariable("NORVANE_UPDATE_HOST").trimmed();
   if (raw.isEmpty()) return std::nullopt;
   const QUrl url(raw, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
-  if (url.scheme() == QStringLiteral("https")) return url;
-  if (url.scheme() == QStringLiteral("http") && isLoopback(url.host())) return url;
-  return std::nullopt;
+  if (!allowedAddress(url)) return std::nullopt;
+  return url;
 }
 
 QCoro::Task<Version> VersionApi::getLastVersion() {
@@ -97,9 +114,14 @@ QCoro::Task<Version> VersionApi::getLastVersion() {
 
   auto manager = std::make_unique<QNetworkAccessManager>();  // a new client for this call
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  // Each redirect is followed only to an address the host setting itself would allow, and never from
+  // https to http: otherwise a loopback test host could send the check anywhere over plain http.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(manager->get(request),
                                                                   [](QNetworkReply* r) { r->deleteLater(); });
+  const auto refusedRedirect = std::make_shared<QUrl>();
+  QObject::connect(reply.get(), &QNetworkReply::redirected, reply.get(),
+                   [r = reply.get(), refusedRedirect](const QUrl& to) { checkRedirect(r, to, *refusedRedirect); });
   Completer<> finished;
   QObject::connect(reply.get(), &QNetworkReply::finished, [finished]() mutable { finished.complete(); });
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [r = reply.get()](qint64 got, qint64) {
@@ -109,6 +131,9 @@ QCoro::Task<Version> VersionApi::getLastVersion() {
     reply->abort();
     throw std::runtime_error("update service did not answer in time");
   }
+  if (!refusedRedirect->isEmpty())
+    throw std::runtime_error("update service redirected to a refused address: " +
+                             refusedRedirect->toString(QUrl::RemoveUserInfo).toStdString());
   if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
   const QByteArray body = reply->readAll();
   const QJsonDocument doc = QJsonDocument::fromJson(body);

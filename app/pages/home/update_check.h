@@ -25,6 +25,9 @@ class VersionApi {
   // The service's base address from NORVANE_UPDATE_HOST: https, or http on a loopback address
   // (tests). Nothing when unset or not allowed.
   static std::optional<QUrl> host();
+  // That rule for any address, the host setting's and every redirect's: https anywhere, http only to a
+  // loopback address.
+  static bool allowedAddress(const QUrl& url);
   // Throws "Failed to get version" for a reply that is not a success, and on transport errors,
   // HTTP errors and a reply that does not come within `timeoutMs`.
   static QCoro::Task<Version> getLastVersion();

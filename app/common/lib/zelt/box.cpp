@@ -230,8 +230,10 @@ void Box::recoverTail(const QByteArray& data, qint64 offset) {
     throw;
   }
   ::close(fd);
-  qWarning().noquote() << "Recovering corrupted box.";
+  qWarning().noquote() << "Recovering corrupted box." << dataPath() << "is cut at" << offset
+                        << "bytes; the damaged tail is kept in" << copy;
   if (m_io->ftruncate(m_fd, offset) != 0) throw BoxError(osText("Cannot truncate", dataPath(), errno), errno);
+  m_recoveredTail = copy;
 }
 
 void Box::writeAll(int fd, const char* data, qint64 size, qint64 offset) {

@@ -62,6 +62,9 @@ public:
   // Rewrites the data file with only the live frames. Normally triggered by the writes themselves.
   void compact();
 
+  // Where the last opening kept the damaged tail it cut off; empty when it cut nothing.
+  const QString& recoveredTail() const { return m_recoveredTail; }
+
   // ---- for tests and benchmarks
   qsizetype deadEntries() const { return m_dead; }
   qint64 fileLength() const { return m_appendOffset; }
@@ -98,6 +101,7 @@ private:
   int m_fd = -1;
   int m_lockFd = -1;
   bool m_tailDirty = false;  // a failed write could not be cut off yet
+  QString m_recoveredTail;
   bool m_compacting = false;
 };
 
