@@ -158,7 +158,7 @@ void BM_SearchPageWhileAdvertising(benchmark::State& state) {
     d.name = QString::fromLatin1(names[i % 3]) + QString::number(i);
     d.address = 0xA4C139000000ULL + quint64(i);
     d.rssi = -40 - i % 50;
-    d.appearAfterMs = i * 5;
+    d.appearAfterMs = 500 + i * 12;  // arrivals spread over the measured seconds
     sims << d;
   }
   SimulatedCentral::Options options;
@@ -169,10 +169,10 @@ void BM_SearchPageWhileAdvertising(benchmark::State& state) {
     auto page = std::make_unique<SearchDevicePage>();
     page->resize(1080, 680);
     page->show();
-    // Warm up: the first frame, the scan start and the first adverts.
+    // Warm up: the first frame and the scan start; the devices appear while it is measured.
     QElapsedTimer warm;
     warm.start();
-    while (warm.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (warm.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
     int reports = 0;
     Subscription count = s.ble->eventBus.listen<DiscoveryEvent>([&](const DiscoveryEvent&) { ++reports; });
     auto* app = static_cast<TimedApplication*>(QApplication::instance());

@@ -496,8 +496,8 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent) {
   auto* header = new QWidget;
   header->setMinimumHeight(64);
   auto* hl = new QHBoxLayout(header);
-  hl->setContentsMargins(24, 8, 16, 8);
-  hl->setSpacing(12);
+  hl->setContentsMargins(20, 8, 12, 8);
+  hl->setSpacing(8);
   title_ = new QLabel;
   title_->setObjectName("tableTitle");
   QFont tf = title_->font();
@@ -505,14 +505,9 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent) {
   tf.setWeight(QFont::Medium);
   title_->setFont(tf);
   hl->addWidget(title_);
-  selectedInfo_ = new QLabel;
-  selectedInfo_->setObjectName("selectedInfo");
-  selectedInfo_->setStyleSheet("color: #616161;");
-  selectedInfo_->hide();
-  hl->addWidget(selectedInfo_);
   hl->addStretch(1);
   actions_ = new QHBoxLayout;
-  actions_->setSpacing(12);
+  actions_->setSpacing(8);
   hl->addLayout(actions_);
   outer->addWidget(header);
 
@@ -790,8 +785,6 @@ void PaginatedTable::updateSelectAll() {
   selectAll_->setVisible(page_->tickColumn() && m);
   selectAll_->setEnabled(n > 0);
   selectAll_->setCheckState(n > 0 && selected == n ? Qt::Checked : selected > 0 ? Qt::PartiallyChecked : Qt::Unchecked);
-  selectedInfo_->setVisible(selected > 0);
-  selectedInfo_->setText(QStringLiteral("已选择 %1 项").arg(selected));
 }
 
 void PaginatedTable::fitHeight() {

@@ -152,7 +152,6 @@ class PaginatedTable : public QWidget {
   void applyColumnWidths();
 
   QLabel* title_;
-  QLabel* selectedInfo_;
   QHBoxLayout* actions_;
   QTableView* view_;
   TableHeaderView* header_;

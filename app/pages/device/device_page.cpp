@@ -218,14 +218,23 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
     table_->addHeaderAction(delete_);
   }
   if (!options_.deviceType) {
-    auto* label = new QLabel(QStringLiteral("类型"));
-    label->setStyleSheet("color: #616161;");
-    table_->addHeaderAction(label);
-    typeBox_ = new QComboBox;
+    // The label sits on the box's outline, as an outlined field's label does.
+    auto* field = new QWidget;
+    field->setFixedSize(200, 44);
+    typeBox_ = new QComboBox(field);
+    typeBox_->setGeometry(0, 6, 200, 36);
+    typeBox_->setStyleSheet("QComboBox { border: 1px solid #79747e; border-radius: 4px; padding: 0 10px; background: white; }"
+                            "QComboBox:focus { border: 2px solid palette(highlight); }"
+                            );
+    auto* label = new QLabel(QStringLiteral(" 类型 "), field);
+    label->setObjectName("typeLabel");
+    label->setStyleSheet("color: #616161; background: white; font-size: 11px;");
+    label->adjustSize();
+    label->move(10, 0);
+    label->raise();
     typeBox_->setObjectName("typeBox");
     typeBox_->setAccessibleName(QStringLiteral("类型"));
     typeBox_->setFocusPolicy(Qt::StrongFocus);
-    typeBox_->setFixedWidth(200);
     typeBox_->setMaxVisibleItems(6);  // the menu stays under 240 high
     typeBox_->addItem(QStringLiteral("全部"));
     for (DeviceType t : DeviceType::values()) typeBox_->addItem(typeChoiceLabel(t), int(DeviceType::Value(t)));
@@ -234,7 +243,7 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
       typeFilter_ = v.isValid() ? std::optional<DeviceType>(DeviceType(DeviceType::Value(v.toInt()))) : std::nullopt;
       model_->setRows(getList(0));
     });
-    table_->addHeaderAction(typeBox_);
+    table_->addHeaderAction(field);
   }
   search_ = new SearchField(QStringLiteral("搜索设备名称或MAC"));
   search_->setObjectName("searchField");
@@ -260,10 +269,11 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
 
   table_->setModel(model_.get());
   table_->setColumnDelegate(Column::battery, batteryDelegate_.get());
-  table_->setColumnWidth(Column::mac, 150);
-  table_->setColumnWidth(Column::battery, 120);
-  table_->setColumnWidth(Column::createTime, 190);
-  if (!isPicker()) table_->setColumnWidth(Column::action, 90);
+  table_->setColumnWidth(Column::mac, 140);
+  table_->setColumnWidth(Column::battery, 110);
+  table_->setColumnWidth(Column::type, 140);
+  table_->setColumnWidth(Column::createTime, 180);
+  if (!isPicker()) table_->setColumnWidth(Column::action, 80);
   table_->setRowsPerPage(rowsPerPage_);
   table_->setSortIndicator(sortColumnIndex_, sortAscending_);
   table_->onRowsPerPageChanged = [this](int n) { rowsPerPage_ = n; };

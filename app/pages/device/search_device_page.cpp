@@ -94,7 +94,7 @@ ScanAnimation::ScanAnimation(QWidget* parent) : QWidget(parent) {
   il->setContentsMargins(0, 0, 0, 0);
   auto* card = tipCard();
   il->addStretch(5);
-  il->addWidget(card, 90);
+  il->addWidget(card, 90, Qt::AlignVCenter);
   il->addStretch(5);
   fade_->addWidget(idle);
   l->addWidget(fade_);

@@ -2,6 +2,7 @@
 // scan it lets go when it closes.
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 #include "accessibility_check.h"
 #include "device_fixture.h"
@@ -92,6 +93,16 @@ TEST_F(ScanPickerTest, TickAndUntickReportTheWholeSelection) {
   tick(1, true);
   tick(0, false);
   EXPECT_EQ(heard, (QList<QStringList>{{"A4C138F01101"}, {"A4C138F01101", "A4C138F03301"}, {"A4C138F03301"}}));
+}
+
+TEST_F(ScanPickerTest, AHostCallbackThatThrowsIsLoggedNotPassedOn) {
+  page = std::make_unique<ScanDevicePage>([](const QList<std::shared_ptr<BleDevice>>&) { throw std::runtime_error("host broke"); },
+                                          QStringList{}, std::nullopt);
+  showWidget(page.get());
+  scanFor(1500);
+  EXPECT_NO_THROW(tick(0, true));
+  EXPECT_TRUE(logText.contains("host broke"));
+  EXPECT_TRUE(page->rows().isRowSelected(0));
 }
 
 TEST_F(ScanPickerTest, SearchOfBlanksListsAllAndPartOfAnAddressFindsTheDevice) {
