@@ -1,5 +1,6 @@
 #include "device_previews.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -225,6 +226,8 @@ Table3DModel::Table3DModel(BleDevicePtr device, QWidget* parent)
   setMinimumSize(200, 150);
   setCursor(Qt::OpenHandCursor);
   setAccessibleName(QStringLiteral("设备预览"));
+  // The keyboard turns it too: arrows left and right about the vertical axis, up and down to tilt.
+  setFocusPolicy(Qt::StrongFocus);
   textureX_ = AssetFiles::load(QStringLiteral("assets/images/table_3d/table_x.png"));
   textureC_ = AssetFiles::load(QStringLiteral("assets/images/table_3d/table_c.png"));
   textureH_ = AssetFiles::load(QStringLiteral("assets/images/table_3d/table_h.png"));
@@ -277,6 +280,28 @@ void Table3DModel::mouseMoveEvent(QMouseEvent* e) {
   setAngles(yaw_ + d.x() * kPi / 300.0, pitch_ + d.y() * 0.005);
 }
 
+void Table3DModel::keyPressEvent(QKeyEvent* e) {
+  const double step = kPi / 12;
+  switch (e->key()) {
+    case Qt::Key_Left:
+      intro_->stop();
+      setAngles(yaw_ - step, pitch_);
+      return;
+    case Qt::Key_Right:
+      intro_->stop();
+      setAngles(yaw_ + step, pitch_);
+      return;
+    case Qt::Key_Up:
+      setAngles(yaw_, pitch_ - 0.1);
+      return;
+    case Qt::Key_Down:
+      setAngles(yaw_, pitch_ + 0.1);
+      return;
+    default:
+      QWidget::keyPressEvent(e);
+  }
+}
+
 void Table3DModel::mouseReleaseEvent(QMouseEvent*) {
   dragging_ = false;
   setCursor(Qt::OpenHandCursor);
@@ -314,6 +339,11 @@ void Table3DModel::paintEvent(QPaintEvent*) {
   p.resetTransform();
   const QPixmap icon = shell::iconPixmap(DeviceIcons::rotate3d, 28, QColor(0x61, 0x61, 0x61));
   p.drawPixmap(width() - 10 - 28, height() - 10 - 28, 28, 28, icon);
+  if (hasFocus()) {
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 // ---------------------------------------------------------------------------------------- labels

@@ -206,6 +206,12 @@ TEST_F(DetailTest, ANewFaceBSuccessRedrawsOnlyTheRearFace) {
   EXPECT_NE(faces.faceTemplate(PreviewFace::rear), nullptr);
   EXPECT_NE(model->faceImage(PreviewFace::rear), frontPicture);
   EXPECT_EQ(a11y::report(page.get()), "");
+  // The keyboard turns the card as dragging does.
+  model->setAngles(0, 0.2);
+  QTest::keyClick(model, Qt::Key_Right);
+  EXPECT_NEAR(model->yaw(), M_PI / 12, 1e-9);
+  QTest::keyClick(model, Qt::Key_Up);
+  EXPECT_NEAR(model->pitch(), 0.1, 1e-9);
 }
 
 TEST_F(DetailTest, PreviewsFillACopyNeverTheLogsOrTheBuiltInTemplate) {
