@@ -1,8 +1,10 @@
 #include "device_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -179,6 +181,49 @@ QCoro::Task<> runBatteryRefresh(QList<BleDevicePtr> devices) {
   }
 }
 
+// A drop-down drawn flat (text and an arrow) inside an OutlinedField.
+class FlatComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(rect().adjusted(6, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    p.drawPixmap(width() - 26, (height() - 24) / 2, shell::iconPixmap(0xe5c5, 24, QColor(0x44, 0x47, 0x4e)));
+  }
+};
+
+// An outline with its label on the top edge around a frameless control (the type drop-down).
+class OutlinedField : public QWidget {
+ public:
+  explicit OutlinedField(QString label) : label_(std::move(label)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = focusWidget() && focusWidget()->hasFocus() && isAncestorOf(focusWidget());
+    const QColor outline = focused ? palette().color(QPalette::Highlight) : QColor(0x79, 0x74, 0x7e);
+    QFont f = font();
+    f.setPixelSize(11);
+    const QFontMetrics fm(f);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 6.5, -0.5, -0.5);
+    p.fillRect(box, Qt::white);
+    p.setPen(QPen(outline, focused ? 2 : 1));
+    p.drawRoundedRect(box, 4, 4);
+    const QRectF text(10, 0, fm.horizontalAdvance(label_) + 8, 13);
+    p.fillRect(text, Qt::white);
+    p.setFont(f);
+    p.setPen(focused ? outline : QColor(0x61, 0x61, 0x61));
+    p.drawText(text, Qt::AlignCenter, label_);
+  }
+
+ private:
+  QString label_;
+};
+
 }  // namespace
 
 QString typeChoiceLabel(DeviceType t) { return t.name() + QStringLiteral("（") + t.size() + QStringLiteral("）"); }
@@ -219,19 +264,11 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
   }
   if (!options_.deviceType) {
     // The label sits on the box's outline, as an outlined field's label does.
-    auto* field = new QWidget;
+    auto* field = new OutlinedField(QStringLiteral("类型"));
     field->setFixedSize(200, 44);
-    typeBox_ = new QComboBox(field);
-    typeBox_->setGeometry(0, 6, 200, 36);
-    typeBox_->setStyleSheet("QComboBox { border: 1px solid #79747e; border-radius: 4px; padding: 0 10px; background: white; }"
-                            "QComboBox:focus { border: 2px solid palette(highlight); }"
-                            );
-    auto* label = new QLabel(QStringLiteral(" 类型 "), field);
-    label->setObjectName("typeLabel");
-    label->setStyleSheet("color: #616161; background: white; font-size: 11px;");
-    label->adjustSize();
-    label->move(10, 0);
-    label->raise();
+    typeBox_ = new FlatComboBox(field);
+    typeBox_->setGeometry(6, 9, 188, 32);
+    connect(qApp, &QApplication::focusChanged, field, [field] { field->update(); });
     typeBox_->setObjectName("typeBox");
     typeBox_->setAccessibleName(QStringLiteral("类型"));
     typeBox_->setFocusPolicy(Qt::StrongFocus);
