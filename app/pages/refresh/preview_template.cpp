@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "reactive/registry.h"
 #include "services/refresh_logs.h"
 #include "services/worker_pool.h"
@@ -160,7 +162,9 @@ PreviewTemplate::PreviewTemplate(TemplateConstPtr templ, QWidget* parent) : QDia
 
   auto* contentHost = new QWidget;
   contentHost->setObjectName("previewContent");
-  contentHost->setMinimumWidth(500);
+  // At least 500 wide, and never narrower than the drawing and its padding (a fixed minimum would
+  // override the layout's, and a small screen would then cut the picture).
+  contentHost->setMinimumWidth(std::max(500, template_->width + 20));
   content_ = new QVBoxLayout(contentHost);
   content_->setContentsMargins(10, 10, 10, 10);
   content_->setAlignment(Qt::AlignCenter);

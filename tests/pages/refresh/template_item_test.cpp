@@ -14,6 +14,7 @@
 #include "preview_template.h"
 #include "services/worker_pool.h"
 #include "template_item.h"
+#include "widgets/template_preview.h"
 
 namespace {
 
@@ -114,6 +115,14 @@ TEST_F(TemplateItemTest, HoverOrFocusShowsTheEyeWhichOpensThePreview) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("previewSize")->text(), "800x480");
   EXPECT_EQ(a11y::report(dialog), "");
+  // The whole drawing fits in the dialog, also on a screen too small for the dialog's own wish.
+  QWidget* drawing = nullptr;
+  for (QWidget* w : dialog->findChildren<QWidget*>())
+    if (dynamic_cast<TemplatePreview*>(w)) drawing = w;
+  ASSERT_NE(drawing, nullptr);
+  const QRect shown(drawing->mapTo(dialog, QPoint(0, 0)), drawing->size());
+  EXPECT_EQ(shown.size(), QSize(800, 480));
+  EXPECT_TRUE(dialog->rect().contains(shown)) << dialog->width() << "x" << dialog->height();
   dialog->close();
 }
 
