@@ -87,6 +87,16 @@ TEST_F(FieldControls, RotationFieldAndSlider) {
   slider->setValue(47);  // where a drag lets go
   EXPECT_EQ(slider->value(), 50);
   EXPECT_NEAR(degreesOf(block->rotation()), 50, 1e-9);
+  // Its far end is a whole turn: the handle stays there and the keyboard can come back from it.
+  slider->setValue(360);
+  EXPECT_EQ(slider->value(), 360);
+  EXPECT_NEAR(degreesOf(block->rotation()), 360, 1e-9);
+  EXPECT_EQ(e->text(), "0");
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(slider->value(), 350);
+  EXPECT_NEAR(degreesOf(block->rotation()), 350, 1e-9);
+  block->rotation.set(0);  // set elsewhere: the handle goes to the start
+  EXPECT_EQ(slider->value(), 0);
 }
 
 // The buttons place the unrotated box on the 800 x 480 template.

@@ -328,7 +328,11 @@ QToolButton* RotateHorizontallyAndVertically::button(const QString& tooltip) con
   return nullptr;
 }
 
+// Moved only when it stands for another turn: a slider dragged to 360 stays at its end instead of
+// jumping back to 0, the same rotation.
 void RotateHorizontallyAndVertically::showRotation() {
+  const int degrees = roundedDegrees(block_->rotation());
+  if (slider_->value() % 360 == degrees % 360) return;
   const QSignalBlocker quiet(slider_);
-  slider_->setValue(roundedDegrees(block_->rotation()));
+  slider_->setValue(degrees);
 }
