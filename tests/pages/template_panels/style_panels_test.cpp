@@ -63,7 +63,7 @@ TEST_F(StylePanels, CategoryLimit) {
   EXPECT_TRUE(a11y::namelessControls(panel).isEmpty()) << a11y::report(panel);
 }
 
-// Each kind's groups, in order, all expanded at first; the ratio switch only where the Part puts it.
+// Each kind's groups, in order, all expanded at first; the ratio switch only on image and avatar panels.
 TEST_F(StylePanels, BlockPanelsPerKind) {
   standIn();  // an image editor is there: the tiles offer "剪裁"
   auto t = bareTemplate();
