@@ -209,4 +209,23 @@ TEST_F(FieldControls, KeyValueFormValidatesOnlyOnSave) {
   EXPECT_EQ(newerForm->errorText(), "名称重复,请重新输入");
 }
 
+// A long content is edited whole: no line is dropped, however many there are.
+TEST_F(FieldControls, ContentFieldKeepsEveryLine) {
+  auto t = bareTemplate();
+  auto block = std::make_shared<QrCodeBlock>();
+  QStringList lines;
+  for (int i = 0; i < 1200; ++i) lines << QStringLiteral("line %1").arg(i);
+  block->keyValueForm.value->set(lines.join('\n'));
+  t->blocks.append(block);
+  auto* panel = show(new QrCodeStyleWidget(block, t));
+  QPlainTextEdit* content = child<KeyValueTextField>(panel)->valueEdit();
+  content->setFocus();
+  content->moveCursor(QTextCursor::End);
+  typeText(content, "!");
+  const QStringList after = block->keyValueForm.value->value().split('\n');
+  ASSERT_EQ(after.size(), 1200);
+  EXPECT_EQ(after.first(), "line 0");
+  EXPECT_EQ(after.last(), "line 1199!");
+}
+
 }  // namespace

@@ -75,7 +75,6 @@ KeyValueTextField::KeyValueTextField(KeyValueForm form, FormKey formKey, bool hi
     value_->setTabChangesFocus(true);
     value_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     value_->setPlainText(form_.value->value());
-    value_->document()->setMaximumBlockCount(999);
     valueLabel->setBuddy(value_);
     grid->addWidget(valueLabel, 2, 0, Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(value_, 2, 1);
