@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 #include <QThread>
 #include <random>
 
@@ -75,6 +76,28 @@ class WorkerObject : public QObject {
   QHash<QString, bool> flags_;  // touched on the worker thread only
 };
 
+// Every pool and worker thread of the process, for the end of the application (UI thread only).
+struct Registry {
+  std::vector<std::weak_ptr<WorkerManager::Pool>> pools;
+  std::vector<QPointer<QThread>> threads;
+  bool hooked = false;  // the application's end runs endWorkersWithTheApplication
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+void endWorkersWithTheApplication();
+
+void registerThread(QThread* thread) {
+  Registry& r = registry();
+  if (!r.hooked) qAddPostRoutine(endWorkersWithTheApplication);
+  r.hooked = true;
+  std::erase_if(r.threads, [](const QPointer<QThread>& t) { return t.isNull(); });
+  r.threads.push_back(thread);
+}
+
 }  // namespace
 
 struct WorkerManager::Worker {
@@ -140,6 +163,7 @@ struct WorkerManager::Pool {
         [this, raw](QString id, QByteArray bytes, bool ok) { onResponse(*raw, id, ok ? std::optional(bytes) : std::nullopt); },
         Qt::QueuedConnection);
     w->thread->start();
+    registerThread(w->thread);
     w->post([](WorkerObject* o) { emit o->ready(); });
     return w;
   }
@@ -175,7 +199,35 @@ struct WorkerManager::Pool {
   }
 };
 
-WorkerManager::WorkerManager() : pool_(std::make_shared<Pool>()) {}
+WorkerManager::WorkerManager() : pool_(std::make_shared<Pool>()) {
+  Registry& r = registry();
+  std::erase_if(r.pools, [](const std::weak_ptr<Pool>& p) { return p.expired(); });
+  r.pools.push_back(pool_);
+}
+
+namespace {
+
+// Runs while the application object goes, before its fonts and plug-ins do: every pool still open
+// stops its workers (their conversions end at the next cancel check), then every worker thread is
+// waited for.
+void endWorkersWithTheApplication() {
+  Registry& r = registry();
+  for (const std::weak_ptr<WorkerManager::Pool>& weak : r.pools)
+    if (const std::shared_ptr<WorkerManager::Pool> pool = weak.lock(); pool && !pool->destroyed) pool->destroyAll();
+  for (const QPointer<QThread>& t : r.threads)
+    if (t) t->wait();
+  r.threads.clear();
+  r.hooked = false;  // a later application hooks its own end
+}
+
+}  // namespace
+
+int WorkerManager::runningThreads() {
+  int n = 0;
+  for (const QPointer<QThread>& t : registry().threads) n += t && t->isRunning();
+  return n;
+}
+
 WorkerManager::~WorkerManager() { destroy(); }
 
 namespace {

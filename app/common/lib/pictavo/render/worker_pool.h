@@ -80,6 +80,11 @@ class WorkerManager {
   QStringList threadNames() const;
   std::vector<int> activeTasks() const;
 
+  // Worker threads of the whole process still running (those of destroyed pools finish their
+  // current stage first). When the application object goes, every pool still open is destroyed and
+  // every worker thread is waited for, so none outlives the fonts and plug-ins it draws with.
+  static int runningThreads();
+
  private:
   std::shared_ptr<Pool> pool_;
 };
