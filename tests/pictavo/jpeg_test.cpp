@@ -210,3 +210,11 @@ TEST(JpegEncoder, CancelledTaskStopsAfterTheFirstBlockRow) {
   });
   EXPECT_EQ(asked, 3);
 }
+
+TEST(JpegEncoder, SidesUpToTheFrameHeadersLimit) {
+  // The frame header holds each side in 16 bits: 65535 is the widest picture it can describe.
+  const QByteArray widest = JpegHealthyEncoder().encode(uniform(65535, 1, qRgb(30, 60, 90)));
+  EXPECT_EQ(hex(widest.mid(154, 9)), "FF C0 00 11 08 00 01 FF FF");
+  for (const QImage& image : {QImage(), uniform(65536, 1, qRgb(30, 60, 90)), uniform(1, 65536, qRgb(30, 60, 90))})
+    EXPECT_THROW(JpegHealthyEncoder().encode(image), std::invalid_argument) << image.width() << "x" << image.height();
+}

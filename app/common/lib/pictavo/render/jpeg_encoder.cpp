@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace pictavo {
@@ -262,6 +263,10 @@ QByteArray JpegHealthyEncoder::encode(const QImage& source, const CancelCheck& c
                            ? source
                            : source.convertToFormat(QImage::Format_ARGB32);
   const int width = image.width(), height = image.height();
+  // The frame header holds each side in 16 bits; a picture without pixels has no frame at all.
+  if (width < 1 || height < 1 || width > 65535 || height > 65535)
+    throw std::invalid_argument("A JPEG cannot hold a picture of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels");
   const Tables& t = tables();
   std::vector<uint8_t> o;
   o.reserve(std::max<size_t>(8192, size_t(width) * height));

@@ -20,6 +20,7 @@ class JpegHealthyEncoder {
   void setQuality(int quality);
   int quality() const { return quality_; }
 
+  // Throws std::invalid_argument for a picture without pixels or with a side above 65535.
   QByteArray encode(const QImage& image, const CancelCheck& cancelled = {});
 
   // Quantisers in zig-zag order, as written in the DQT segment.
