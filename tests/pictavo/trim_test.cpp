@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <qcoro/qcorotask.h>
 
 #include "pictavo/render/encode.h"
@@ -22,6 +23,17 @@ QImage framed(int w, int h, int margin) {
 }
 
 QImage decode(const QByteArray& bytes) { return QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32); }
+
+// The zlib stream of a PNG's image data: its IDAT chunks joined.
+QByteArray pngImageData(const QByteArray& png) {
+  QByteArray data;
+  for (qsizetype at = 8; at + 12 <= png.size();) {
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+    if (png.mid(at + 4, 4) == "IDAT") data += png.mid(at + 8, length);
+    at += 12 + length;
+  }
+  return data;
+}
 
 QImage removeSync(const QImage& image) { return *QCoro::waitFor(removeTransparentImageAreas(image)); }
 
@@ -89,6 +101,17 @@ TEST(Encode, PngHasNoRowFilterAndJpegDispatches) {
   EXPECT_EQ(png.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(decode(png).size(), QSize(2000, 1500));
   EXPECT_EQ(decode(png).pixel(5, 5), qRgba(10, 20, 30, 200));
+  // Level 6 is zlib's default level (header 78 9C); every row of RGBA carries filter type 0.
+  const QByteArray stream = pngImageData(png);
+  EXPECT_EQ(stream.left(2).toHex(), "789c");
+  const qsizetype rowBytes = 1 + 2000 * 4;
+  QByteArray sized(4, 0);
+  qToBigEndian<quint32>(quint32(rowBytes * 1500), sized.data());
+  const QByteArray rows = qUncompress(sized + stream);
+  ASSERT_EQ(rows.size(), rowBytes * 1500);
+  int filtered = 0;
+  for (int y = 0; y < 1500; ++y) filtered += rows[y * rowBytes] != 0;
+  EXPECT_EQ(filtered, 0);
   const QByteArray jpg = encodeImage(img, EncoderSettings{.outputFormat = OutputFormat::jpg});
   EXPECT_EQ(jpg.left(2), QByteArray("\xFF\xD8", 2));
   try {
