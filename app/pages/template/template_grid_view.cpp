@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "template_grid_accessible.h"
 #include "template_grid_model.h"
 #include "thumbnail_cache.h"
 #include "time/scheduler.h"
@@ -51,6 +52,8 @@ TemplateGridView::TemplateGridView(TemplateGridModel* model, ThumbnailCache* cac
                                    QWidget* parent)
     : QAbstractItemView(parent), model_(model), cache_(cache), picker_(picker), actions_(std::move(actions)) {
   setObjectName("templateGrid");
+  // Before anything asks a screen reader's question of this view.
+  TemplateGridAccessible::install();
   setAccessibleName(QStringLiteral("模板列表"));
   QAbstractItemView::setModel(model);
   setSelectionMode(NoSelection);
@@ -70,7 +73,10 @@ TemplateGridView::TemplateGridView(TemplateGridModel* model, ThumbnailCache* cac
     hoverRow_ = -1;
     relayout();
   });
-  connect(model, &QAbstractItemModel::dataChanged, viewport(), [this] { viewport()->update(); });
+  connect(model, &QAbstractItemModel::dataChanged, viewport(), [this](const QModelIndex& from, const QModelIndex& to) {
+    viewport()->update();
+    for (int row = from.row(); row <= to.row(); ++row) TemplateGridAccessible::cardChanged(this, row);
+  });
   model_->ticksChanged.connect(viewport(), [this] { viewport()->update(); });
   model_->drawingChanged.connect(this, [this](const Template* t) {
     cache_->invalidate(t);
@@ -373,6 +379,11 @@ void TemplateGridView::keyPressEvent(QKeyEvent* e) {
     }
   }
   QAbstractItemView::keyPressEvent(e);
+}
+
+void TemplateGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  TemplateGridAccessible::focusMoved(this, current.isValid() ? current.row() : -1);
 }
 
 void TemplateGridView::contextMenuEvent(QContextMenuEvent* e) {

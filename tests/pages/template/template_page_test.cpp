@@ -1,5 +1,6 @@
 // The template list page and its picker mode over the real services: the live filter, the
 // select-all line, the cards' star and controls, "编辑" and the editor's save, the single delete.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +291,50 @@ TEST_F(TemplatePageTest, ThumbnailsAreDrawnOncePerChangeOfTheirTemplate) {
   a->backgroundColor.set(qRgb(255, 0, 0));
   page->grid()->viewport()->repaint();
   EXPECT_EQ(page->thumbnails()->draws(), first + 1);
+}
+
+// The cards are painted, not widgets: a screen reader still meets each one, by its name and state,
+// and hears the card the arrow keys land on.
+TEST_F(TemplatePageTest, ScreenReadersMeetEveryCard) {
+  const TemplatePtr a = add("甲");
+  const TemplatePtr b = add("乙", 296, 152);
+  open();
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page->grid());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->role(), QAccessible::List);
+  EXPECT_EQ(grid->text(QAccessible::Name), QStringLiteral("模板列表"));
+  ASSERT_EQ(grid->childCount(), 2);
+  QAccessibleInterface* card = grid->child(1);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->role(), QAccessible::ListItem);
+  EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("乙，296x152"));
+  EXPECT_EQ(card->parent(), grid);
+  EXPECT_EQ(grid->indexOfChild(card), 1);
+  EXPECT_EQ(card->rect().center(), page->grid()->viewport()->mapToGlobal(page->grid()->cardLayout(1).card.center()));
+  EXPECT_EQ(grid->childAt(card->rect().center().x(), card->rect().center().y()), card);
+
+  // Its name and state follow the template.
+  b->isFavorite.set(true);
+  b->checked.set(true);
+  EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("乙，296x152，已收藏，已选中"));
+  EXPECT_TRUE(card->state().checkable);
+  EXPECT_TRUE(card->state().checked);
+  EXPECT_FALSE(grid->child(0)->state().checked);
+
+  // The focus is on the current card.
+  page->grid()->setFocus();
+  page->grid()->setCurrentIndex(page->model()->index(0));
+  ASSERT_NE(grid->focusChild(), nullptr);
+  EXPECT_EQ(grid->focusChild()->text(QAccessible::Name), QStringLiteral("甲，800x480"));
+  EXPECT_TRUE(grid->focusChild()->state().focused);
+  QTest::keyClick(page->grid(), Qt::Key_Right);
+  EXPECT_EQ(grid->focusChild(), card);
+
+  // A filter changes the cards the reader meets.
+  page->searchField()->setText("甲");
+  EXPECT_EQ(grid->childCount(), 1);
+  EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("甲，800x480"));
+  EXPECT_FALSE(card->isValid());
 }
 
 TEST_F(TemplatePageTest, EveryControlIsNamedAndReachable) {
