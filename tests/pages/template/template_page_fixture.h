@@ -36,7 +36,8 @@ class TemplatePageFixture : public PageFixture {
   // A stored, listed template; the list keeps the order of the calls (first call first).
   TemplatePtr add(const QString& name, int w = 800, int h = 480, bool favorite = false,
                   std::optional<QString> folder = std::nullopt, QStringList categories = {}) {
-    auto t = std::make_shared<Template>(QStringLiteral("t%1").arg(++made_), w, h, 1000 + made_);
+    const int n = ++made_;
+    auto t = std::make_shared<Template>(QStringLiteral("t%1").arg(n), w, h, 1000 + n);
     t->name.set(name);
     t->isFavorite.set(favorite);
     t->folderId.set(folder);
