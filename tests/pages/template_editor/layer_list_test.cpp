@@ -1,5 +1,6 @@
 // The right panel: its tabs, the style tab's mount, and the layer list with its toggles, reorder,
 // previews and keyboard.
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -9,6 +10,7 @@
 #include "layer_list.h"
 #include "layer_preview.h"
 #include "right_panel.h"
+#include "widgets/template_painter.h"
 
 namespace {
 
@@ -279,6 +281,43 @@ TEST_F(Layers, ALightTextGetsADarkPreviewBox) {
   auto corner = [&](const BlockPtr& b) { return list().rowOf(b)->preview()->grab().toImage().pixel(4, 15); };
   EXPECT_LT(qGray(corner(white)), 128);
   EXPECT_GT(qGray(corner(black)), 200);
+}
+
+// Picture rows show the image block's picture and the avatar's, or the placeholder once it is gone.
+TEST_F(Layers, PictureRowsShowTheirPictureOrThePlaceholder) {
+  const QString path = dir.filePath("red.png");
+  QImage red(40, 20, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(path));
+  TemplatePtr t = blank();
+  auto picture = std::make_shared<ImageBlock>(path, QSizeF(80, 40));
+  auto avatar = std::make_shared<AvatarBlock>(KeyValueForm("头像", BlockType::avatar, path), QSizeF(60, 60));
+  t->blocks.assign({picture, avatar});
+  showPanel(t);
+  panel->tabs()->setCurrentIndex(1);
+  settle();
+  auto middle = [&](const BlockPtr& b) {
+    LayerPreview* p = list().rowOf(b)->preview();
+    return p->grab().toImage().pixel(p->width() / 2, p->height() / 2);
+  };
+  EXPECT_EQ(middle(picture), qRgb(255, 0, 0));
+  EXPECT_EQ(middle(avatar), qRgb(255, 0, 0));
+
+  picture->src.set(dir.filePath("gone.png"));
+  avatar->keyValueForm.value->set(dir.filePath("gone.png"));
+  settle();
+  // The placeholder the canvas shows for a missing picture, drawn into the same box.
+  LayerPreview* row = list().rowOf(picture)->preview();
+  QImage placeholder(row->size(), QImage::Format_ARGB32);
+  placeholder.fill(Qt::white);
+  {
+    QPainter p(&placeholder);
+    TemplatePainter::drawErrorPlaceholder(p, QRectF(placeholder.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+  const QRgb expected = placeholder.pixel(row->width() / 2, row->height() / 2);
+  ASSERT_NE(expected, qRgb(255, 0, 0));
+  EXPECT_EQ(middle(picture), expected);
+  EXPECT_EQ(middle(avatar), expected);
 }
 
 TEST_F(Layers, AnEmptyTemplateShowsTheCanvasTabAndOnlyTheHint) {
