@@ -10,6 +10,7 @@
 #include "page_fixture.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/folder_column.h"
+#include "widgets/move_folder_dialog.h"
 
 namespace {
 
@@ -215,6 +216,43 @@ TEST_F(FolderColumnTest, FailedSaveAndDeleteSayItAndKeepTheDialogOpen) {
   runUntil([&] { return !opened; });
   EXPECT_FALSE(rowIds().contains("b"));
   EXPECT_FALSE(BoxStore::folderBox().contains("b"));
+}
+
+}  // namespace
+
+namespace {
+
+QCoro::Task<bool> confirmThatThrows() {
+  throw std::runtime_error("broken action");
+  co_return true;
+}
+QCoro::Task<> moveThatThrows(std::optional<QString>) {
+  throw std::runtime_error("broken move");
+  co_return;
+}
+
+// What an action lets escape stops in the shared dialogs: logged, and the dialog left usable
+// (the question stays open, the move dialog closes as after any move).
+TEST_F(FolderColumnTest, AnActionThatThrowsStopsInItsDialog) {
+  QPointer<ConfirmDialog> ask = new ConfirmDialog("删除", "确定吗？", [] { return confirmThatThrows(); });
+  ask->show();
+  ask->confirmButton()->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(ask);
+  EXPECT_TRUE(ask->isVisible());
+  EXPECT_TRUE(ask->confirmButton()->isEnabled());
+  EXPECT_TRUE(ask->closeButton()->isEnabled());
+  EXPECT_TRUE(logText.contains("broken action"));
+  ask->closeButton()->click();
+  runUntil([&] { return !ask; });
+
+  QPointer<MoveFolderDialog> move =
+      new MoveFolderDialog(FolderType::template_, std::nullopt, QStringLiteral("全部模板"), moveThatThrows);
+  move->show();
+  move->findChild<QPushButton*>("confirmButton")->click();
+  runUntil([&] { return !move; });
+  EXPECT_FALSE(move);
+  EXPECT_TRUE(logText.contains("broken move"));
 }
 
 }  // namespace
