@@ -127,7 +127,8 @@ class TileGrid : public QWidget {
  private:
   static int cellHeight(int cell) { return cell * 9 / 10; }
   static std::pair<int, int> cells(int w) {
-    const int cols = qMax(1, int(std::ceil(double(w) / (kMaxTile + kTileSpacing))));
+    // The fewest columns whose tiles are no wider than kMaxTile.
+    const int cols = qMax(1, int(std::ceil(double(w + kTileSpacing) / (kMaxTile + kTileSpacing))));
     return {cols, qMax(1, (w - kTileSpacing * (cols - 1)) / cols)};
   }
   QList<QWidget*> tiles_;

@@ -95,7 +95,8 @@ bool TemplateGridView::ticksShown() const { return picker_ || model_->tickedList
 
 void TemplateGridView::relayout() {
   const int usable = qMax(1, viewport()->width() - 2 * kMargin);
-  columns_ = qMax(1, int(std::ceil(double(usable) / (kMaxCell + kSpacing))));
+  // The fewest columns whose cells are no wider than kMaxCell.
+  columns_ = qMax(1, int(std::ceil(double(usable + kSpacing) / (kMaxCell + kSpacing))));
   cell_ = qMax(1, (usable - kSpacing * (columns_ - 1)) / columns_);
   updateGeometries();
   viewport()->update();

@@ -59,6 +59,31 @@ TEST_F(AddTemplateTest, TabsOfferTheBuiltInsOfTheirSizeInTableOrder) {
   EXPECT_EQ(a11y::report(d), "");
 }
 
+// Tiles at most 220 wide, 10 wide to 9 high, 20 apart, as few to a row as that allows.
+TEST_F(AddTemplateTest, TilesAreAtMost220WideInTheFewestColumns) {
+  AddTemplateDialog* d = openDialog();
+  ASSERT_NE(d, nullptr);
+  const QList<TemplatePtr>& seven = d->builtIns(0);
+  for (int width : {500, 570, 700, 760, 810, 1000, 1050, 1200}) {
+    d->resize(width, 700);
+    QApplication::processEvents();
+    QList<QRect> tiles;
+    for (const TemplatePtr& t : seven) tiles << d->tile(t->id)->geometry();
+    int columns = 0;
+    while (columns < tiles.size() && tiles[columns].top() == tiles[0].top()) ++columns;
+    const int usable = d->tile(seven[0]->id)->parentWidget()->width();
+    SCOPED_TRACE(usable);
+    const int cell = tiles[0].width();
+    EXPECT_LE(cell, 220);
+    EXPECT_EQ(tiles[0].height(), cell * 9 / 10);
+    EXPECT_EQ(cell, (usable - 20 * (columns - 1)) / columns);
+    if (columns > 1) {
+      EXPECT_EQ(tiles[1].left() - tiles[0].right() - 1, 20);
+      EXPECT_GT((usable - 20 * (columns - 2)) / (columns - 1), 220) << "one column fewer would do";
+    }
+  }
+}
+
 TEST_F(AddTemplateTest, TilesNameTheTemplateAndTheChecksStopCreating) {
   AddTemplateDialog* d = openDialog();
   // No name: the field's message.

@@ -293,6 +293,24 @@ TEST_F(TemplatePageTest, ThumbnailsAreDrawnOncePerChangeOfTheirTemplate) {
   EXPECT_EQ(page->thumbnails()->draws(), first + 1);
 }
 
+// Square cells at most 260 wide, 20 apart, as few columns as that allows, at any width.
+TEST_F(TemplatePageTest, CellsAreAtMost260WideInTheFewestColumns) {
+  for (int i = 0; i < 8; ++i) add(QStringLiteral("模板%1").arg(i));
+  open();
+  TemplateGridView* grid = page->grid();
+  auto cellFor = [](int usable, int columns) { return (usable - 20 * (columns - 1)) / columns; };
+  for (int width : {300, 540, 550, 560, 561, 820, 830, 840, 841, 1120, 1200}) {
+    grid->resize(width, 600);
+    const int usable = grid->viewport()->width() - 2 * TemplateGridView::kMargin;
+    SCOPED_TRACE(usable);
+    EXPECT_LE(grid->cellSize(), 260);
+    EXPECT_EQ(grid->cellSize(), cellFor(usable, grid->columns()));
+    if (grid->columns() > 1) EXPECT_GT(cellFor(usable, grid->columns() - 1), 260) << "one column fewer would do";
+    EXPECT_EQ(grid->cardLayout(0).card.width(), grid->cardLayout(0).card.height());
+    if (grid->columns() > 1) EXPECT_EQ(grid->cardLayout(1).card.left() - grid->cardLayout(0).card.right() - 1, 20);
+  }
+}
+
 // The cards are painted, not widgets: a screen reader still meets each one, by its name and state,
 // and hears the card the arrow keys land on.
 TEST_F(TemplatePageTest, ScreenReadersMeetEveryCard) {
