@@ -17,7 +17,7 @@ std::string column(int c) { return std::string(1, static_cast<char>('A' + c)); }
 
 }  // namespace
 
-void makeBenchWorkbook(const std::string& path, int rows) {
+void makeBenchWorkbook(const std::string& path, int rows, bool noteRow) {
   std::mt19937_64 rng(20240101);
   std::uniform_real_distribution<double> real(0, 10000);
   std::vector<std::string> shared;
@@ -29,12 +29,15 @@ void makeBenchWorkbook(const std::string& path, int rows) {
   std::string sheet =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-  sheet += "<row r=\"1\">";
-  for (int c = 0; c < 10; ++c) sheet += "<c r=\"" + column(c) + "1\" t=\"s\"><v>" + std::to_string(headerBase + c) + "</v></c>";
+  const int first = noteRow ? 2 : 1;
+  if (noteRow) sheet += "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>note</t></is></c></row>";
+  const std::string h = std::to_string(first);
+  sheet += "<row r=\"" + h + "\">";
+  for (int c = 0; c < 10; ++c) sheet += "<c r=\"" + column(c) + h + "\" t=\"s\"><v>" + std::to_string(headerBase + c) + "</v></c>";
   sheet += "</row>";
   char buf[512];
   for (int i = 0; i < rows; ++i) {
-    const int r = i + 2;
+    const int r = i + first + 1;
     const int name = static_cast<int>(shared.size());
     std::snprintf(buf, sizeof buf, "员工%06d", i);
     shared.emplace_back(buf);

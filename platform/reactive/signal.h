@@ -63,6 +63,7 @@ class Signal {
   void connect(const QObject* context, std::function<void(Args...)> fn) { add(context, true, std::move(fn)); }
 
   void fire(Args... args) {
+    if (!slots_) return;
     // Listeners may destroy this signal: work on a kept copy of the list.
     const std::shared_ptr<Slots> keep = slots_;
     const Slots current = *keep;
@@ -72,6 +73,7 @@ class Signal {
   }
 
   bool hasListeners() const {
+    if (!slots_) return false;
     for (const auto& s : *slots_)
       if (s->live()) return true;
     return false;
@@ -79,6 +81,7 @@ class Signal {
 
  private:
   std::shared_ptr<Slot> add(const QObject* context, bool hasContext, std::function<void(Args...)> fn) {
+    if (!slots_) slots_ = std::make_shared<Slots>();
     std::erase_if(*slots_, [](const auto& s) { return !s->live(); });
     auto s = std::make_shared<Slot>();
     s->hasContext = hasContext;
@@ -88,5 +91,6 @@ class Signal {
     return s;
   }
 
-  std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
+  // Made with the first listener: most observables of a large list are never listened to.
+  std::shared_ptr<Slots> slots_;
 };

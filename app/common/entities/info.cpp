@@ -1,5 +1,6 @@
 #include "entities/info.h"
 
+#include <QRandomGenerator>
 #include <QUuid>
 #include <stdexcept>
 
@@ -18,17 +19,21 @@ Info::Info(Fields f)
 }
 
 Value Info::toJson() const {
+  // The keys, made once: imports write records by the hundred thousand.
+  static const Value kId(QStringLiteral("id")), kTitle(QStringLiteral("title")), kDescription(QStringLiteral("description")),
+      kFields(QStringLiteral("typeKeyValues")), kFavorite(QStringLiteral("isFavorite")), kFolder(QStringLiteral("folderId")),
+      kTime(QStringLiteral("createTime"));
   ValueList fields;
   fields.reserve(typeKeyValues.size());
   for (const TypeKeyValue& t : typeKeyValues) fields.append(t.toJson());
   const auto& folder = folderId();
-  return ValueMap{{"id", id},
-                  {"title", title()},
-                  {"description", description()},
-                  {"typeKeyValues", std::move(fields)},
-                  {"isFavorite", isFavorite()},
-                  {"folderId", folder ? Value(*folder) : Value()},
-                  {"createTime", createTime}};
+  return ValueMap{{kId, id},
+                  {kTitle, title()},
+                  {kDescription, description()},
+                  {kFields, std::move(fields)},
+                  {kFavorite, isFavorite()},
+                  {kFolder, folder ? Value(*folder) : Value()},
+                  {kTime, createTime}};
 }
 
 std::shared_ptr<Info> Info::fromJson(const ValueMap& map) {
@@ -46,10 +51,22 @@ std::shared_ptr<Info> Info::fromJson(const ValueMap& map) {
   return std::make_shared<Info>(std::move(f));
 }
 
+namespace {
+// A version 4 UUID from the process's securely seeded generator: an import makes them by the
+// hundred thousand, and asking the system for each one costs a call into the kernel.
+QString newImportId() {
+  quint8 bytes[16];
+  QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes), 4);
+  bytes[6] = quint8((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = quint8((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16)).toString(QUuid::WithoutBraces);
+}
+}  // namespace
+
 std::shared_ptr<Info> Info::fromCustomMap(const QList<std::pair<QString, QString>>& row, std::optional<qint64> createTime) {
   if (row.isEmpty()) throw std::invalid_argument("an imported row has no columns");
   Fields f;
-  f.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  f.id = newImportId();
   f.title = row.first().second;
   f.description = row.last().second;
   for (const auto& [header, cell] : row) f.typeKeyValues.append(TypeKeyValue(header, BlockType::text, cell));

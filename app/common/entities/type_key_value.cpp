@@ -16,8 +16,22 @@ BlockType readType(const ValueMap& map) {
 TypeKeyValue::TypeKeyValue(const QString& k, BlockType t, const QString& v)
     : type(makeObservable(t)), key(makeObservable(k)), value(makeObservable(v)) {}
 
+namespace {
+// The keys and kind names every field's map shares, made once: records are written by the thousand.
+struct FieldKeys {
+  Value type{QStringLiteral("type")}, key{QStringLiteral("key")}, value{QStringLiteral("value")};
+  Value names[4]{BlockType(BlockType::text).name(), BlockType(BlockType::image).name(),
+                 BlockType(BlockType::qrCode).name(), BlockType(BlockType::avatar).name()};
+};
+const FieldKeys& fieldKeys() {
+  static const FieldKeys k;
+  return k;
+}
+}  // namespace
+
 Value TypeKeyValue::toJson() const {
-  return ValueMap{{"type", type->value().name()}, {"key", key->value()}, {"value", value->value()}};
+  const FieldKeys& k = fieldKeys();
+  return ValueMap{{k.type, k.names[int(type->value())]}, {k.key, key->value()}, {k.value, value->value()}};
 }
 
 TypeKeyValue TypeKeyValue::fromJson(const ValueMap& map) {

@@ -100,11 +100,11 @@ BatchImportDialog::BatchImportDialog(std::shared_ptr<ImportTable> table, std::sh
   view_->setWordWrap(false);
   view_->setStyleSheet(QStringLiteral(
       "QTableView#importTable { border: 2px solid #616161; border-radius: 8px; gridline-color: black; background: white; }"
-      "QHeaderView::section { background: white; border: none; border-right: 1px solid black; border-bottom: 1px solid black; padding: 6px; }"));
+      "QHeaderView { background: white; } QHeaderView::section { background: white; border: none; border-right: 1px solid black; border-bottom: 1px solid black; padding: 6px; }"));
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 14);
-  // Columns as wide as their widest cell among the header and the first thousand rows, so that
-  // thousands of rows open at once.
-  view_->horizontalHeader()->setResizeContentsPrecision(1000);
+  // Columns as wide as their widest cell among the header and the first rows, so that a hundred
+  // thousand rows open at once.
+  view_->horizontalHeader()->setResizeContentsPrecision(300);
   view_->resizeColumnsToContents();
   for (int c = 0; c < model_->columnCount(); ++c)
     view_->setColumnWidth(c, std::min(std::max(view_->columnWidth(c) + 16, 80), 480));

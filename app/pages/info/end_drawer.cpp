@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "avatar_widget.h"
 #include "info_actions.h"
@@ -70,6 +71,13 @@ QLineEdit* plainField(const QString& text, const QString& hint, const QString& n
 
 const BlockType kOffered[] = {BlockType::text, BlockType::qrCode, BlockType::avatar};
 
+// The kind drop-down ignores the wheel: choosing a kind empties the value, and a wheel turned to
+// scroll the drawer must never do that.
+class KindBox : public QComboBox {
+ protected:
+  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
 }  // namespace
 
 EndDrawer::EndDrawer(std::shared_ptr<InfoPageState> state, QWidget* parent) : QWidget(parent), state_(std::move(state)) {
@@ -82,6 +90,7 @@ EndDrawer::EndDrawer(std::shared_ptr<InfoPageState> state, QWidget* parent) : QW
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFocusPolicy(Qt::NoFocus);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("drawerContent"));
@@ -202,7 +211,7 @@ void EndDrawer::rebuildFields() {
 }
 
 void EndDrawer::addFieldRow(int row, const TypeKeyValue& field) {
-  auto* kind = new QComboBox;
+  auto* kind = new KindBox;
   kind->setObjectName(QStringLiteral("fieldKind"));
   kind->setAccessibleName(QStringLiteral("类型"));
   kind->setFrame(false);

@@ -16,8 +16,9 @@
 namespace info_pages {
 
 namespace {
-ImportRead readBytes(QByteArray bytes) {
-  return readImportWorkbook(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+// Handed back by pointer: a future gives out copies of its result, and the rows may be millions.
+std::shared_ptr<ImportRead> readBytes(QByteArray bytes) {
+  return std::make_shared<ImportRead>(readImportWorkbook(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 }  // namespace
 
@@ -29,8 +30,9 @@ QCoro::Task<ImportRead> readWorkbookFile(QString path) {
   const QByteArray bytes = file.readAll();
   file.close();
   // The reader runs on a worker, so the window stays live while a large workbook decodes.
-  QFuture<ImportRead> future = QtConcurrent::run(&readBytes, bytes);
-  read = co_await future;
+  QFuture<std::shared_ptr<ImportRead>> future = QtConcurrent::run(&readBytes, bytes);
+  const std::shared_ptr<ImportRead> result = co_await future;
+  read = std::move(*result);
   co_return read;
 }
 

@@ -11,6 +11,8 @@ namespace info_pages {
 
 // The rows read from a workbook: the header texts of the kept columns and one text per kept column
 // and data row. The editing grid writes into it; a row becomes a record's header and text pairs.
+// Each row keeps its texts one after another in a single string, so a hundred thousand rows take
+// little more than their characters.
 class ImportTable {
  public:
   ImportTable() = default;
@@ -18,23 +20,37 @@ class ImportTable {
 
   const QStringList& headers() const { return headers_; }
   int columnCount() const { return int(headers_.size()); }
-  int rowCount() const { return columnCount() ? int(cells_.size() / std::size_t(columnCount())) : 0; }
-  bool isEmpty() const { return cells_.empty(); }
+  int rowCount() const { return int(rows_.size()); }
+  bool isEmpty() const { return rows_.empty(); }
 
-  const QString& text(int row, int column) const { return cells_[index(row, column)]; }
-  void setText(int row, int column, QString text) { cells_[index(row, column)] = std::move(text); }
+  QStringView textView(int row, int column) const;
+  QString text(int row, int column) const { return textView(row, column).toString(); }
+  void setText(int row, int column, const QString& text);
   // One header and text pair per column, in column order (a header may occur twice).
   QList<std::pair<QString, QString>> rowPairs(int row) const;
 
-  // Appends a row of columnCount() texts.
-  void appendRow(std::vector<QString>&& texts);
-  void reserveRows(std::size_t n) { cells_.reserve(n * std::size_t(columnCount())); }
+  // Appends a row of columnCount() texts (missing ones empty).
+  void appendRow(const std::vector<QString>& texts);
+  // Builds a row a text at a time, in column order.
+  void beginRow() {
+    building_.truncate(0);
+    buildingEnds_.clear();
+  }
+  void addText(QStringView text);
+  void addLatin1(std::string_view text);
+  void endRow();
+  // Moves the rows of `other` (same columns) to the end of this one.
+  void appendRows(ImportTable&& other);
+  void reserveRows(std::size_t n);
 
  private:
-  std::size_t index(int row, int column) const { return std::size_t(row) * std::size_t(columnCount()) + std::size_t(column); }
+  std::size_t endIndex(int row, int column) const { return std::size_t(row) * std::size_t(columnCount()) + std::size_t(column); }
 
   QStringList headers_;
-  std::vector<QString> cells_;  // row-major
+  std::vector<QString> rows_;    // a row's texts, one after another
+  std::vector<quint32> ends_;    // per row, where each column's text ends in the row's string
+  QString building_;
+  std::vector<quint32> buildingEnds_;
 };
 
 struct ImportRead {

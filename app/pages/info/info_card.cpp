@@ -22,7 +22,8 @@ namespace info_pages {
 InfoCard::InfoCard(CardHost* host, QWidget* parent) : QFrame(parent), host_(host) {
   setObjectName(QStringLiteral("infoCard"));
   auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 4);
+  // Inset so the field table stays inside the rounded corners.
+  l->setContentsMargins(6, 6, 6, 4);
   l->setSpacing(0);
 
   scroll_ = new QScrollArea;
@@ -31,19 +32,24 @@ InfoCard::InfoCard(CardHost* host, QWidget* parent) : QFrame(parent), host_(host
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll_->setStyleSheet(QStringLiteral(
+      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+      "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+      "QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 3px; min-height: 20px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
   fields_ = new FieldTable;
   scroll_->setWidget(fields_);
   l->addWidget(scroll_, 1);
 
   auto* line = divider();
   auto* lineBox = new QHBoxLayout;
-  lineBox->setContentsMargins(10, 0, 10, 0);
+  lineBox->setContentsMargins(4, 4, 4, 0);
   lineBox->addWidget(line);
   l->addLayout(lineBox);
 
   auto* footer = new QHBoxLayout;
-  footer->setContentsMargins(10, 4, 6, 0);
+  footer->setContentsMargins(4, 4, 0, 0);
   footer->setSpacing(0);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);

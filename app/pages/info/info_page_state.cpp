@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <cstring>
 
 #include "store/box_loader.h"
 #include "store/box_store.h"
@@ -29,6 +30,7 @@ InfoPageState::InfoPageState(OnSelect onSelect) : onSelect_(std::move(onSelect))
   }));
   subs_.push_back(infos.listen([this] {
     shownValid_ = false;
+    indexed_ = false;
     recountTicks();
     rebuildShown();
   }));
@@ -46,29 +48,80 @@ InfoPtr InfoPageState::blankInfo() {
   return std::make_shared<Info>(std::move(f));
 }
 
-bool InfoPageState::passes(const Info& info) const {
-  const QString& text = searchText();
-  if (!text.isEmpty() && !info.title().contains(text) && !info.description().contains(text)) return false;
+namespace {
+// Plain, case-sensitive substring test over UTF-16 units (what QString::contains does), without
+// its set-up cost: it runs for every record on every keystroke.
+bool holds(QStringView hay, QStringView needle) {
+  const qsizetype n = needle.size(), m = hay.size();
+  if (n == 0) return true;
+  if (n > m) return false;
+  const char16_t* h = hay.utf16();
+  const char16_t* last = h + (m - n);
+  const char16_t* w = needle.utf16();
+  for (; h <= last; ++h)
+    if (*h == *w && std::memcmp(h, w, std::size_t(n) * sizeof(char16_t)) == 0) return true;
+  return false;
+}
+}  // namespace
+
+void InfoPageState::indexTexts() {
+  // Every title and description side by side in one buffer: a keystroke scans it straight through
+  // instead of chasing each record's strings.
+  std::vector<char16_t> texts;
+  std::vector<quint32> bounds;
+  bounds.reserve(std::size_t(infos.size()) * 2 + 1);
+  for (const InfoPtr& info : infos) {
+    bounds.push_back(quint32(texts.size()));
+    for (const QString* t : {&info->title(), &info->description()}) {
+      texts.insert(texts.end(), t->utf16(), t->utf16() + t->size());
+      if (t == &info->title()) bounds.push_back(quint32(texts.size()));
+    }
+  }
+  bounds.push_back(quint32(texts.size()));
+  texts_ = std::move(texts);
+  bounds_ = std::move(bounds);
+  indexed_ = true;
+}
+
+bool InfoPageState::passes(int index) const {
+  const Info& info = *infos[index];
+  // The cheap tests first.
   if (const auto& folder = currentFolderId(); folder && info.folderId() != folder) return false;
   if (favoritesOnly() && !info.isFavorite()) return false;
-  return true;
+  const QString& text = searchText();
+  if (text.isEmpty()) return true;
+  const char16_t* base = texts_.data();
+  const std::size_t at = std::size_t(index) * 2;
+  const QStringView title(base + bounds_[at], qsizetype(bounds_[at + 1] - bounds_[at]));
+  const QStringView description(base + bounds_[at + 1], qsizetype(bounds_[at + 2] - bounds_[at + 1]));
+  return holds(title, text) || holds(description, text);
 }
 
 void InfoPageState::rebuildShown() {
   const QString& text = searchText();
+  if (!text.isEmpty() && !indexed_) indexTexts();
   // A record that holds the longer text also holds the shorter one: a growing search text only
   // narrows the list it already has.
   const bool narrowing = shownValid_ && text.contains(shownSearch_);
-  const QList<InfoPtr>& from = narrowing ? shown_ : infos.items();
-  QList<InfoPtr> next;
-  next.reserve(from.size());
+  std::vector<int> next;
+  next.reserve(narrowing ? shownIndex_.size() : std::size_t(infos.size()));
+  if (narrowing) {
+    for (int i : shownIndex_)
+      if (passes(i)) next.push_back(i);
+  } else {
+    for (int i = 0, n = int(infos.size()); i < n; ++i)
+      if (passes(i)) next.push_back(i);
+  }
+  QList<InfoPtr> shown;
+  shown.reserve(qsizetype(next.size()));
   int ticked = 0;
-  for (const InfoPtr& info : from)
-    if (passes(*info)) {
-      next.append(info);
-      ticked += info->selected() ? 1 : 0;
-    }
-  shown_ = std::move(next);
+  for (int i : next) {
+    const InfoPtr& info = infos[i];
+    shown.append(info);
+    ticked += info->selected() ? 1 : 0;
+  }
+  shown_ = std::move(shown);
+  shownIndex_ = std::move(next);
   shownTicked_ = ticked;
   shownSearch_ = text;
   shownValid_ = true;
@@ -77,6 +130,7 @@ void InfoPageState::rebuildShown() {
 
 void InfoPageState::notifyRecordsChanged() {
   shownValid_ = false;
+  indexed_ = false;
   rebuildShown();
   recordsChanged.fire();
 }

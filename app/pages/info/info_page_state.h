@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "entities/info.h"
 #include "reactive/observable.h"
@@ -74,15 +75,21 @@ class InfoPageState {
   void rebuildShown();
   void recountTicks();
   void reportSelection();
-  bool passes(const Info& info) const;
+  void indexTexts();
+  bool passes(int index) const;
 
   OnSelect onSelect_;
   QList<InfoPtr> shown_;
+  std::vector<int> shownIndex_;  // their places in `infos`
   int shownTicked_ = 0;
   int allTicked_ = 0;
   // The filter the shown list was built with, so a search text that only grows narrows it in place.
   QString shownSearch_;
   bool shownValid_ = false;
+  // The titles and descriptions of `infos` in one buffer; rebuilt after the list or a record changes.
+  std::vector<char16_t> texts_;
+  std::vector<quint32> bounds_;  // per record: title start, description start; then the end
+  bool indexed_ = false;
 
   std::vector<Subscription> subs_;
 };

@@ -36,6 +36,7 @@ QPushButton* button(const QString& text, const char* objectName, ButtonKind kind
   b->setObjectName(QString::fromLatin1(objectName));
   b->setCursor(Qt::PointingHandCursor);
   b->setAutoDefault(false);
+  b->setMinimumHeight(36);
   const QColor p = primary();
   const QColor tonal = primaryContainer();
   QString sheet;

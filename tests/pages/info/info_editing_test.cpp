@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "add_info_dialog.h"
 #include "avatar_widget.h"
@@ -219,6 +220,9 @@ TEST_F(InfoEditingTest, TheSideEditorEditsACopyUntilItIsSaved) {
   EXPECT_EQ(stored("1")->title(), QStringLiteral("甲改"));
   EXPECT_EQ(stored("1")->createTime, 3000);  // an existing record keeps its time and place
   EXPECT_EQ(shownTitles(), (QStringList{"甲改", "乙", "丙"}));
+  page->searchField()->setText("改");  // the search sees the stored title
+  EXPECT_EQ(shownTitles(), (QStringList{"甲改"}));
+  page->searchField()->clear();
 
   // Empty title and description are refused with their messages.
   page->openDrawer(listed);
@@ -241,6 +245,12 @@ TEST_F(InfoEditingTest, FieldKindsInTheSideEditor) {
   // Text to avatar: the value is emptied and "选择图片 " offered.
   QComboBox* kind = drawer->fieldTable()->findChildren<QComboBox*>("fieldKind").first();
   EXPECT_EQ(kind->count(), 3);
+  // A wheel turned over it to scroll the drawer changes nothing.
+  QWheelEvent wheel(QPointF(5, 5), kind->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(kind, &wheel);
+  EXPECT_EQ(drawer->edited()->typeKeyValues[0].type->value(), BlockType::text);
+  EXPECT_EQ(drawer->edited()->typeKeyValues[0].value->value(), QStringLiteral("张三"));
   kind->setCurrentIndex(2);
   emit kind->activated(2);
   runUntil([] { return false; }, 10);
