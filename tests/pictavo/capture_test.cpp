@@ -124,6 +124,20 @@ TEST(Workers, ANewerRequestCancelsTheOlderOneOnTheSameWorker) {
   EXPECT_TRUE(QCoro::waitFor(newer).has_value());
 }
 
+TEST(Workers, CancellingAllButOneSparesItOnItsWorker) {
+  // What "done" does: every worker drops its conversion except the one the final bytes come from.
+  WorkerManager pool;
+  QCoro::waitFor(pool.init({}, 3));
+  const QImage big = busy().copy(0, 0, 1500, 1000);
+  const ImageConvertThreadRequest spared = jpegRequest(big);
+  auto other = pool.send(jpegRequest(big));
+  auto kept = pool.send(spared);
+  ASSERT_EQ(pool.activeTasks(), (std::vector<int>{1, 1}));
+  pool.destroyAllActiveTasks(spared.id);
+  EXPECT_FALSE(QCoro::waitFor(other).has_value());
+  EXPECT_EQ(decode(QCoro::waitFor(kept)).size(), big.size());
+}
+
 TEST(Workers, RequestsWaitOnlyForTheTasksBeforeThem) {
   // Three at once on one worker: the later ones never wait on each other.
   WorkerManager pool;

@@ -84,6 +84,27 @@ TEST(StepRenderer, QuarterTurnSwapsTheOutput) {
   EXPECT_EQ(out.size(), QSize(200, 400));
 }
 
+TEST(StepRenderer, CutToTheCropCentredInTheBody) {
+  // An 800 × 600 body showing a picture cropped to its centre square: the capture is that square,
+  // 600 × r on a side (r = 2 picture pixels per unit), and nothing of the cut-off sides shows.
+  QImage src = filled(1600, 1200, 0xFF00FF00);
+  for (int y = 0; y < 1200; ++y)
+    for (int x : {0, 199, 1400, 1599}) src.setPixel(x, y, 0xFFFF0000);
+  EditorStateHistory cropped;
+  TransformConfigs& t = cropped.transformConfigs;
+  t.originalSize = {800, 600};
+  t.cropRect = {100, 0, 600, 600};
+  t.cropEditorScreenRatio = 800.0 / 600.0;
+  const CaptureContent c = content(src, cropped);
+  EXPECT_EQ(captureFrame(c, {2000, 2000}).area, QRectF(100, 0, 600, 600));
+  const QImage out = renderStep(c, {2000, 2000});
+  ASSERT_EQ(out.size(), QSize(1200, 1200));
+  for (int x : {0, 1, 600, 1198, 1199}) {
+    EXPECT_EQ(at(out, x, 600), 0xFF00FF00u) << x;
+    EXPECT_EQ(at(out, x, 0), 0xFF00FF00u) << x;
+  }
+}
+
 TEST(StepRenderer, LayersAreDrawnWhereTheStepPutsThem) {
   EditorStateHistory step;
   step.layers.push_back(Layer::text({.text = "Hello", .color = 0xFF000000, .background = 0xFFFFEB3B},
