@@ -152,6 +152,33 @@ TEST(JpegEncoder, HeaderSegmentsInOrderWithTheirLengths) {
     if (u8(i) == 0xFF) EXPECT_EQ(u8(i + 1), 0) << i;
 }
 
+TEST(JpegEncoder, CodeTablesAreThoseOfAnnexK) {
+  // libjpeg's defaults are the example tables K.3 to K.6: our DHT segment must hold exactly them,
+  // in the order luminance DC, luminance AC, chrominance DC, chrominance AC.
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  const JHUFF_TBL* expected[] = {c.dc_huff_tbl_ptrs[0], c.ac_huff_tbl_ptrs[0], c.dc_huff_tbl_ptrs[1],
+                                 c.ac_huff_tbl_ptrs[1]};
+  const QByteArray j = JpegHealthyEncoder().encode(uniform(8, 8, qRgb(1, 2, 3)));
+  int at = 177;  // the first table of the DHT segment
+  for (const JHUFF_TBL* table : expected) {
+    const QByteArray counts = j.mid(at + 1, 16);
+    int n = 0;
+    for (int len = 1; len <= 16; ++len) {
+      EXPECT_EQ(uchar(counts[len - 1]), table->bits[len]) << at << " length " << len;
+      n += table->bits[len];
+    }
+    for (int k = 0; k < n; ++k) EXPECT_EQ(uchar(j[at + 17 + k]), table->huffval[k]) << at << " symbol " << k;
+    at += 17 + n;
+  }
+  EXPECT_EQ(at, 593);  // the SOS marker follows
+  jpeg_destroy_compress(&c);
+}
+
 TEST(JpegEncoder, DecodesCloseToTheInputOnPhotosNoiseAndGradients) {
   const struct {
     const char* name;
