@@ -171,6 +171,36 @@ TEST(LayerTransformGenerator, QuarterTurnAndFlipWhileTurned) {
   EXPECT_NEAR(f.updatedLayers[0].offset.y(), 20, 1e-9);
 }
 
+TEST(LayerTransformGenerator, BackToTheRawLayersKeepsEveryLayersPlace) {
+  // Into a transform and back out again (the crop tool's untransformed preview): every layer lands
+  // where it was, for every quarter turn, flip, zoom and shift (a rotation zoom only when turned,
+  // as the crop tool makes it). Compared as placements, since two flips equal a half turn.
+  const Layer layer = emojiAt({30, -12}, 0.4, 1.3);
+  const QTransform before = layerElementTransform(layer, {0, 0}, {10, 6});
+  for (int quarters = 0; quarters < 4; ++quarters)
+    for (int flips = 0; flips < 4; ++flips)
+      for (double zoom : {1.0, 2.0})
+        for (double rotationZoom : quarters % 2 ? std::vector{1.0, 1.5} : std::vector{1.0})
+          for (QPointF shift : {QPointF(0, 0), QPointF(7, -3)}) {
+            TransformConfigs t;
+            t.angle = -quarters * pi / 2;
+            t.flipX = flips & 1;
+            t.flipY = flips & 2;
+            t.scaleUser = zoom;
+            t.scaleRotation = rotationZoom;
+            t.offset = shift;
+            const LayerTransformGenerator into(TransformConfigs::empty(), {layer}, t, false, 1);
+            const LayerTransformGenerator back(t, into.updatedLayers, TransformConfigs::empty(), true, 1);
+            const QTransform after = layerElementTransform(back.updatedLayers[0], {0, 0}, {10, 6});
+            for (QPointF corner : {QPointF(0, 0), QPointF(10, 0), QPointF(0, 6)}) {
+              const QPointF d = after.map(corner) - before.map(corner);
+              EXPECT_LT(std::hypot(d.x(), d.y()), 1e-9)
+                  << quarters << " quarters, flips " << flips << ", zoom " << zoom << "/" << rotationZoom
+                  << ", shift " << shift.x();
+            }
+          }
+}
+
 TEST(ImageInfos, MeasuresForTheTransform) {
   const ImageInfos plain = imageInfosFor({4000, 3000}, TransformConfigs::empty(), {800, 500});
   EXPECT_DOUBLE_EQ(plain.pixelRatio, 6);
