@@ -73,6 +73,34 @@ TEST(RoundedText, NearEqualLinesShareTheLowerLinesEdges) {
   EXPECT_NEAR(backgroundPath(wide[0]).boundingRect().right(), LineMetricsHelper(line(0, 0, 200), 2).fullWidth(), 1e-9);
 }
 
+TEST(RoundedText, LeftAlignedNarrowingLinesMakeOneStepShapeWithConcaveJoints) {
+  // Widths 200, 120, 60 from the left edge, lines 35 high: right edges at 211, 131 and 71, the joints
+  // at the bottoms of the upper lines (38.06 and 73.06); inner radius 8.
+  const auto groups = computeLines({line(0, 0, 200), line(1, 0, 120), line(2, 0, 60)});
+  ASSERT_EQ(groups.size(), 1u);
+  const QPainterPath path = backgroundPath(groups[0]);
+  const double joint = 35 + 35 * 0.175 / 2;
+  const struct {
+    QPointF at;
+    bool inside;
+    const char* what;
+  } cases[] = {
+      {{100, 20}, true, "first line"},
+      {{60, 55}, true, "second line"},
+      {{30, 90}, true, "third line"},
+      {{136, 55}, false, "right of the second line"},
+      {{76, 90}, false, "right of the third line"},
+      {{132, joint + 1}, true, "in the concave corner under the first line"},
+      {{136, joint + 5}, false, "past the concave corner"},
+      {{72, joint + 35 + 1}, true, "in the concave corner under the second line"},
+      {{-10.5, 15}, true, "straight left side, top line"},
+      {{-10.5, 55}, true, "straight left side, middle line"},
+      {{-10.5, 94}, true, "straight left side, bottom line"},
+      {{-11.5, 55}, false, "left of the left side"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(path.contains(c.at), c.inside) << c.what;
+}
+
 TEST(RoundedText, LayoutScalesWithTheFontSizeAndAlignsLines) {
   const RoundedTextLayout small("Hello\nWorld wide", 24, TextAlign::center);
   const RoundedTextLayout big("Hello\nWorld wide", 48, TextAlign::center);
