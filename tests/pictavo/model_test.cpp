@@ -99,7 +99,14 @@ TEST(TransformConfigs, EmptyOnlyWithEveryNeutralValue) {
     changes[i](t);
     EXPECT_FALSE(t.isEmpty()) << i;
     EXPECT_TRUE(t.isNotEmpty()) << i;
+    const TransformConfigs copy = t;
+    EXPECT_EQ(copy.sameAs(t), !std::isnan(t.scaleRotation)) << i;  // NaN never equals itself
   }
+  // Exact, not fuzzy: the screen's picture cache must see the smallest change of a crop.
+  TransformConfigs a, b;
+  a.cropRect = {0, 0, 400, 300};
+  b.cropRect = {0, 0, 400, 300.000001};
+  EXPECT_FALSE(a.sameAs(b));
   TransformConfigs turned;
   turned.angle = -pi / 2;
   EXPECT_TRUE(turned.is90DegRotated());

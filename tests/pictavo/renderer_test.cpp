@@ -133,3 +133,19 @@ TEST(StepRenderer, CappedToTheLargestOutput) {
   EXPECT_EQ(captureFrame(c, {2000, 2000}).pixels, QSize(2000, 1500));
   EXPECT_EQ(captureFrame(content(filled(2000, 2000, 0)), {2000, 2000}).pixels, QSize(2000, 2000));
 }
+
+TEST(StepRenderer, APictureShownFarLargerKeepsItsPixelsSharp) {
+  // The editor's screen draws a 2 × 1 picture across a 200-wide body: two flat halves, no blend.
+  QImage two(2, 1, QImage::Format_ARGB32);
+  two.setPixel(0, 0, 0xFF000000);
+  two.setPixel(1, 0, 0xFFFFFFFF);
+  const QSizeF body(200, 100);
+  const CaptureContent c{two, {}, body, imageInfosFor(two.size(), {}, body)};
+  QImage screen(200, 100, QImage::Format_ARGB32_Premultiplied);
+  screen.fill(Qt::transparent);
+  QPainter p(&screen);
+  paintStepPicture(p, c, QTransform());
+  p.end();
+  for (int x : {0, 60, 99}) EXPECT_EQ(at(screen, x, 50), 0xFF000000u) << x;
+  for (int x : {100, 140, 199}) EXPECT_EQ(at(screen, x, 50), 0xFFFFFFFFu) << x;
+}

@@ -136,6 +136,8 @@ struct I18n {
   QString redo = QStringLiteral("重做");
   QString done = QStringLiteral("完成");
   QString remove = QStringLiteral("移除");
+  QString imageReadFailed = QStringLiteral("图片读取失败");  // shown in place of a picture that cannot be read
+  QString saveFailed = QStringLiteral("保存失败");           // done produced no picture
 };
 
 // ---- enums shared by the tools -------------------------------------------------------------------

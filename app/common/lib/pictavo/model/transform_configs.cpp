@@ -22,9 +22,10 @@ RotateAngleSide getRotateAngleSide(double angle) {
   return RotateAngleSide::top;
 }
 
-bool TransformConfigs::isEmpty() const {
-  const TransformConfigs n;
-  // Plain == is false for NaN, so a NaN anywhere makes the record not empty.
+bool TransformConfigs::isEmpty() const { return sameAs(TransformConfigs{}); }
+
+bool TransformConfigs::sameAs(const TransformConfigs& n) const {
+  // Plain == is false for NaN, so a NaN anywhere makes the records differ.
   return angle == n.angle && originalSize.width() == n.originalSize.width() &&
          originalSize.height() == n.originalSize.height() && cropRect.left() == n.cropRect.left() &&
          cropRect.top() == n.cropRect.top() && cropRect.right() == n.cropRect.right() &&

@@ -35,6 +35,8 @@ struct TransformConfigs {
   // True only when every field equals its neutral value exactly (a NaN anywhere: not empty).
   bool isEmpty() const;
   bool isNotEmpty() const { return !isEmpty(); }
+  // Every field exactly equal (no tolerance; a NaN anywhere differs).
+  bool sameAs(const TransformConfigs& other) const;
   bool is90DegRotated() const;
 
   static constexpr double kInf = std::numeric_limits<double>::infinity();

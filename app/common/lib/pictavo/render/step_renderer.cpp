@@ -17,7 +17,8 @@ int pixelCount(double v) { return std::max(1, int(std::ceil(v - 1e-6))); }
 
 bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
 
-// Draws `image` through `t`; a transform that is a whole-pixel shift copies the pixels exactly.
+// Draws `image` through `t`; a transform that is a whole-pixel shift copies the pixels exactly, and a
+// picture shown more than twice its size keeps its pixels sharp.
 void drawThrough(QPainter& p, const QImage& image, const QTransform& t) {
   if (t.type() <= QTransform::TxTranslate && near(t.dx(), std::round(t.dx())) && near(t.dy(), std::round(t.dy()))) {
     p.setTransform(QTransform());
@@ -30,7 +31,7 @@ void drawThrough(QPainter& p, const QImage& image, const QTransform& t) {
     return;
   }
   p.setTransform(t);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, std::sqrt(std::abs(t.determinant())) < 2);
   p.drawImage(QPointF(0, 0), image);
 }
 
@@ -60,17 +61,8 @@ CaptureFrame captureFrame(const CaptureContent& c, QSize max) {
   return f;
 }
 
-QImage renderStep(const CaptureContent& c, QSize max, const CancelCheck& cancelled) {
-  const CaptureFrame frame = captureFrame(c, max);
-  QImage out(frame.pixels, QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
-  if (c.source.isNull()) return out;
-
-  // Body coordinates → output pixels.
-  QTransform body;
-  body.scale(frame.ratio, frame.ratio);
-  body.translate(-frame.area.left(), -frame.area.top());
-
+void paintStepPicture(QPainter& p, const CaptureContent& c, const QTransform& body, const CancelCheck& cancelled) {
+  if (c.source.isNull()) return;
   // The picture: the transformed content fills the body; without a transform (no fixed box) the
   // picture is its rendered size, centred.
   const TransformedContentGeometry g = transformedContentGeometry(c.bodySize, c.step.transformConfigs);
@@ -101,16 +93,32 @@ QImage renderStep(const CaptureContent& c, QSize max, const CancelCheck& cancell
   picture = filteredImage(picture, c.step.filters, c.step.blur * pixelsPerUnit);
   healthCheck(cancelled);
 
-  QPainter p(&out);
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
   if (g.clipped) {
     p.setTransform(g.clipToSpace * body);
-    p.setClipRect(g.clip);
+    p.setClipRect(g.clip, Qt::IntersectClip);
   }
   drawThrough(p, picture, pictureToOut);
-  p.setClipping(false);
+  p.restore();
+}
+
+QImage renderStep(const CaptureContent& c, QSize max, const CancelCheck& cancelled) {
+  const CaptureFrame frame = captureFrame(c, max);
+  QImage out(frame.pixels, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  if (c.source.isNull()) return out;
+
+  // Body coordinates → output pixels.
+  QTransform body;
+  body.scale(frame.ratio, frame.ratio);
+  body.translate(-frame.area.left(), -frame.area.top());
+
+  QPainter p(&out);
+  paintStepPicture(p, c, body, cancelled);
   healthCheck(cancelled);
 
+  p.setRenderHint(QPainter::Antialiasing);
   p.setTransform(body);
   const QPointF centre(c.bodySize.width() / 2, c.bodySize.height() / 2);
   for (const Layer& layer : c.step.layers) paintLayer(p, layer, centre);

@@ -7,6 +7,8 @@
 // Pure and thread-safe: the workers run it.
 
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <QSize>
 #include <QSizeF>
 
@@ -38,6 +40,12 @@ struct CaptureFrame {
   double ratio;
 };
 CaptureFrame captureFrame(const CaptureContent& content, QSize maxOutputSize);
+
+// Draws the step's picture alone (transform, crop clip, filters, blur; no layers) through `bodyToOut`,
+// which maps body coordinates to the painter's. The editor's screen draws its picture with this, so
+// what it shows is what the export renders.
+void paintStepPicture(QPainter& painter, const CaptureContent& content, const QTransform& bodyToOut,
+                      const CancelCheck& cancelled = {});
 
 // Draws the step. `cancelled` is asked between the stages; a cancelled render throws Cancelled.
 QImage renderStep(const CaptureContent& content, QSize maxOutputSize, const CancelCheck& cancelled = {});
