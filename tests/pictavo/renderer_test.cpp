@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <numbers>
 
 #include "pictavo/model/color_matrix.h"
@@ -148,4 +149,34 @@ TEST(StepRenderer, APictureShownFarLargerKeepsItsPixelsSharp) {
   p.end();
   for (int x : {0, 60, 99}) EXPECT_EQ(at(screen, x, 50), 0xFF000000u) << x;
   for (int x : {100, 140, 199}) EXPECT_EQ(at(screen, x, 50), 0xFFFFFFFFu) << x;
+}
+
+TEST(LayerPainter, EmojiWithAVariationSelectorDrawsAsOnePicture) {
+  // The selector is not in the emoji font: left in, it splits the rainbow flag into a white flag and
+  // a rainbow, and shows the keycap as a plain "#".
+  const struct {
+    const char16_t* stored;
+    const char16_t* drawn;
+  } cases[] = {{u"\U0001F3F3\uFE0F\u200D\U0001F308", u"\U0001F3F3\u200D\U0001F308"},
+               {u"#\uFE0F\u20E3", u"#\u20E3"},
+               {u"\u2764\uFE0F", u"\u2764"}};
+  LayerInit twice;
+  twice.scale = 2;
+  const Layer one = Layer::emoji(QString::fromUtf16(u"\U0001F600"), twice);
+  for (const auto& c : cases) {
+    const Layer stored = Layer::emoji(QString::fromUtf16(c.stored), twice);
+    const Layer drawn = Layer::emoji(QString::fromUtf16(c.drawn), twice);
+    EXPECT_EQ(emojiDrawText(stored.emojiData()->emoji), QString::fromUtf16(c.drawn));
+    EXPECT_EQ(layerElementSize(stored), layerElementSize(drawn));
+    EXPECT_NEAR(layerElementSize(stored).width(), layerElementSize(one).width(), 0.5);
+    QImage a(layerElementSize(stored).toSize(), QImage::Format_ARGB32_Premultiplied), b = a;
+    a.fill(Qt::transparent);
+    b.fill(Qt::transparent);
+    QPainter pa(&a), pb(&b);
+    paintLayerContent(pa, stored);
+    paintLayerContent(pb, drawn);
+    pa.end();
+    pb.end();
+    EXPECT_EQ(a, b);
+  }
 }

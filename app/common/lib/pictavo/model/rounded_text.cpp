@@ -13,14 +13,6 @@ constexpr int kReferencePixelSize = 96;
 
 double roundHalfAway(double v) { return std::round(v); }
 
-double relativeLuminance(QRgb c) {
-  const auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
-}
-
 QFont referenceFont(const QFont& base) {
   QFont f(base);
   f.setPixelSize(kReferencePixelSize);
@@ -29,6 +21,14 @@ QFont referenceFont(const QFont& base) {
 }
 
 }  // namespace
+
+double relativeLuminance(QRgb c) {
+  const auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
 
 std::optional<QRgb> foregroundColor(QRgb bg) {
   if (qAlpha(bg) == 0) return std::nullopt;

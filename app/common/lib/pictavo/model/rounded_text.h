@@ -19,6 +19,9 @@ class QTextLayout;
 
 namespace pictavo {
 
+// The relative luminance of a colour (sRGB, 0 for black to 1 for white; alpha ignored).
+double relativeLuminance(QRgb colour);
+
 // Black when the background's relative luminance is 0.5 or more, white below; none when the
 // background is fully transparent.
 std::optional<QRgb> foregroundColor(QRgb background);

@@ -32,13 +32,19 @@ QFont layerEmojiFont() {
   return f;
 }
 
+QString emojiDrawText(const QString& emoji) {
+  QString out = emoji;
+  out.remove(QChar(0xFE0F));
+  return out;
+}
+
 QSizeF layerElementSize(const Layer& layer) {
   if (const TextLayerData* t = layer.textData()) {
     const RoundedTextLayout layout(t->text, kBaseFontSize * layer.scale * t->fontScale, t->align, layerTextFont());
     return textGeometry(layer, *t, layout).size;
   }
   if (const EmojiLayerData* e = layer.emojiData())
-    return RoundedTextLayout(e->emoji, kBaseFontSize * layer.scale, TextAlign::center, layerEmojiFont()).size();
+    return RoundedTextLayout(emojiDrawText(e->emoji), kBaseFontSize * layer.scale, TextAlign::center, layerEmojiFont()).size();
   if (const StickerLayerData* s = layer.stickerData()) {
     if (s->sticker.isNull()) return {};
     const double w = 100 * layer.scale;
@@ -54,7 +60,7 @@ void paintLayerContent(QPainter& p, const Layer& layer) {
     const TextGeometry g = textGeometry(layer, *t, layout);
     layout.paint(p, QPointF(0.3 * g.lineHeight, 0), t->color, t->background);
   } else if (const EmojiLayerData* e = layer.emojiData()) {
-    RoundedTextLayout(e->emoji, kBaseFontSize * layer.scale, TextAlign::center, layerEmojiFont())
+    RoundedTextLayout(emojiDrawText(e->emoji), kBaseFontSize * layer.scale, TextAlign::center, layerEmojiFont())
         .paint(p, QPointF(0, 0), 0xFF000000, 0);
   } else if (const StickerLayerData* s = layer.stickerData()) {
     p.save();

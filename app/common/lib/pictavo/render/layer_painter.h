@@ -16,6 +16,10 @@ namespace pictavo {
 QFont layerTextFont();
 QFont layerEmojiFont();
 
+// The text an emoji is drawn as: without variation selector 16, which the colour emoji font does
+// not know and which would split a sequence into several pictures.
+QString emojiDrawText(const QString& emoji);
+
 // The size of the layer's element (unselected): text with its padding, the emoji's text box,
 // a sticker 100 × scale wide, a stroke's rawSize × scale; 0 × 0 for an unknown kind.
 QSizeF layerElementSize(const Layer& layer);
