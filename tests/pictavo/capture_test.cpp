@@ -234,6 +234,32 @@ TEST(Export, TrimmingAndTransparencyAgreeOnBothPaths) {
   }
 }
 
+namespace {
+
+QStringList* consoleLines = nullptr;
+
+}  // namespace
+
+TEST(Export, AfterDestroyCapturesTakeTheUiThreadPath) {
+  ContentRecorderController controller(PictavoConfigs{}, false, 3);
+  QCoro::waitFor(controller.workersStarted());
+  controller.destroy();
+  controller.destroy();  // again: nothing happens
+  QStringList lines;
+  consoleLines = &lines;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { consoleLines->append(m); });
+  std::vector<CapturePtr> list;
+  const QImage src = picture(40, 30);
+  const CapturePtr state = controller.captureImage(contentFor(src), list);
+  const QImage out = decode(QCoro::waitFor(controller.captureFinalScreenshot(state, contentFor(src))));
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(out.size(), QSize(40, 30));
+  EXPECT_FALSE(state->broken);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.first().startsWith("Fallback to main thread: ")) << lines.first().toStdString();
+}
+
 TEST(Export, ACaptureRendersItsOwnStepNotTheCurrentOne) {
   const QImage src = picture(900, 700, qRgb(255, 255, 255));
   StateManager history;
