@@ -2,6 +2,7 @@
 
 #include "app_pages.h"
 #include "device/device_routes.h"
+#include "image_editor/image_editor_routes.h"
 #include "info/info_routes.h"
 #include "main/main_routes.h"
 #include "refresh/refresh_routes.h"
@@ -16,4 +17,5 @@ void registerPages(AppPages& pages) {
   registerMainPages(pages);
   registerInfoPages(pages);
   registerRefreshLogsPages(pages);
+  registerImageEditorPages(pages);
 }

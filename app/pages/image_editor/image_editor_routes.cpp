@@ -1,0 +1,11 @@
+#include "image_editor_routes.h"
+
+#include <memory>
+
+#include "image_editor_launcher.h"
+#include "reactive/registry.h"
+
+void registerImageEditorPages(AppPages&) {
+  Registry::instance().put<ImageEditing::Launcher>(std::make_shared<PictavoLauncher>());
+  // Each tool of the editor adds its registration here (pictavo/page/tool_registry.h).
+}
