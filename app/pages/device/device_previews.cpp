@@ -354,9 +354,15 @@ LabelPreview::LabelPreview(BleDevicePtr device, QString blankPicture, double box
   setMinimumSize(160, 120);
   setAccessibleName(QStringLiteral("设备预览"));
   blank_ = AssetFiles::load(blankPicture);
+  // A template that cannot be drawn (a stored one of no usable size) leaves the blank picture.
   auto redraw = [this] {
     const TemplatePtr t = faces_.faceTemplate(PreviewFace::label);
-    face_ = t ? t->toImage() : QImage();
+    face_ = QImage();
+    try {
+      if (t) face_ = t->toImage();
+    } catch (const std::exception& e) {
+      log::error("预览绘制失败", e);
+    }
     update();
   };
   redraw();

@@ -248,4 +248,27 @@ TEST_F(DetailTest, LabelsShowTheirFaceOverTheBlankPicture) {
   EXPECT_NEAR(picture.height(), preview->height(), 1);
 }
 
+TEST_F(DetailTest, AFaceThatCannotBeDrawnLeavesTheBlankAndThePageOpens) {
+  // Stored logs whose templates have no drawable size (0 x 0, wider than any panel).
+  const auto empty = std::make_shared<Template>("empty", 0, 0, 1);
+  const auto huge = std::make_shared<Template>("huge", 9000, 10, 1);
+  for (const BleDevicePtr& d : {label, card}) {
+    addLog(d->value().deviceId(), RefreshStatus::transferSuccess, Side::a, 10, empty);
+    ASSERT_NO_THROW(open(d)) << d->value().deviceId().toStdString();
+    // A new one while the page is open is drawn just as safely.
+    EXPECT_NO_THROW(addLog(d->value().deviceId(), RefreshStatus::transferSuccess, Side::a, 20, huge));
+    page.reset();
+  }
+  EXPECT_TRUE(logText.contains("template size out of range"));
+  open(label);
+  auto* preview = dynamic_cast<LabelPreview*>(page->preview());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->faceRect().isEmpty());
+  EXPECT_FALSE(preview->pictureRect().isEmpty());
+  // A good refresh draws its face again.
+  addLog(label->value().deviceId(), RefreshStatus::transferSuccess, Side::a, 30,
+         templates->getDeviceDefaultTemplate(DeviceType::RE_040).first());
+  EXPECT_FALSE(preview->faceRect().isEmpty());
+}
+
 }  // namespace
