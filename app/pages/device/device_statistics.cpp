@@ -7,17 +7,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "device_battery_panel.h"
 #include "reactive/registry.h"
 #include "services/refresh_logs.h"
 #include "shell_style.h"
 #include "time/scheduler.h"
+#include "widgets/accessible.h"
 
 namespace {
 
@@ -37,6 +40,51 @@ QLabel* boldText(const QString& text, int px) {
   l->setFont(f);
   return l;
 }
+
+// The doughnut's legend under it: the entries side by side, wrapping; two rows show and the others
+// scroll (Qt's own legend cuts the entries' texts off when they do not fit).
+class ChartLegend : public QListWidget {
+ public:
+  ChartLegend() {
+    setObjectName("refreshLegend");
+    setAccessibleName(QStringLiteral("刷新情况图例"));
+    Accessible::nameScrollBars(this, QStringLiteral("刷新情况图例"));
+    setFocusPolicy(Qt::StrongFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setSpacing(3);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setIconSize(QSize(10, 10));
+    setStyleSheet("QListWidget { background: white; font-size: 12px; }");
+    setFixedHeight(30);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QListWidget::resizeEvent(e);
+    fitRows();
+  }
+
+ private:
+  void fitRows() {
+    if (count() == 0) return;
+    const int avail = std::max(1, width() - 40);
+    int rows = 1, x = 0, oneRow = 0;
+    for (int i = 0; i < count(); ++i) {
+      const int w = sizeHintForIndex(model()->index(i, 0)).width() + 2 * spacing();
+      if (x > 0 && x + w > avail) ++rows, x = 0;
+      x += w;
+      oneRow += w;
+    }
+    // One row is centred under the doughnut.
+    const int left = rows == 1 ? std::max(20, (width() - oneRow) / 2) : 20;
+    setViewportMargins(left, 0, 20, 0);
+    setFixedHeight(std::min(rows, 2) * (sizeHintForRow(0) + 2 * spacing()) + 6);
+  }
+};
 
 QString shareText(double y) { return QString::number(y, 'f', 2).remove(QRegularExpression("\\.?0+$")); }
 
@@ -118,6 +166,7 @@ PieDataLabels::PieDataLabels(const BleDevicePtr& device, QWidget* parent) : QWid
   points_ = refreshChartData(engineLogs(), device->value().deviceId());
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
   auto* chart = new QChart;
   chart->setTitle(QStringLiteral("刷新情况统计"));
   QFont tf = chart->titleFont();
@@ -126,7 +175,6 @@ PieDataLabels::PieDataLabels(const BleDevicePtr& device, QWidget* parent) : QWid
   chart->setTitleFont(tf);
   chart->setMargins(QMargins(10, 10, 10, 10));
   chart->setBackgroundRoundness(0);
-  chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setAnimationOptions(QChart::SeriesAnimations);
   chart->setAnimationDuration(1500);
   series_ = new QPieSeries;
@@ -146,6 +194,15 @@ PieDataLabels::PieDataLabels(const BleDevicePtr& device, QWidget* parent) : QWid
       QToolTip::hideText();
   });
   chart->addSeries(series_);
+  chart->legend()->setVisible(false);
+  legend_ = new ChartLegend;
+  for (QPieSlice* slice : series_->slices()) {
+    QPixmap swatch(10, 10);
+    swatch.fill(slice->color());
+    auto* item = new QListWidgetItem(QIcon(swatch), slice->label(), legend_);
+    item->setToolTip(slice->label() + QStringLiteral(" : ") + shareText(slice->value()) + u'%');
+    item->setFlags(Qt::ItemIsEnabled);
+  }
   view_ = new QChartView(chart);
   view_->setObjectName("chartView");
   view_->setRenderHint(QPainter::Antialiasing);
@@ -153,7 +210,8 @@ PieDataLabels::PieDataLabels(const BleDevicePtr& device, QWidget* parent) : QWid
   view_->setAccessibleName(QStringLiteral("刷新情况统计"));
   view_->setFocusPolicy(Qt::NoFocus);
   view_->setMinimumHeight(220);
-  l->addWidget(view_);
+  l->addWidget(view_, 1);
+  l->addWidget(legend_);
 }
 
 // ---------------------------------------------------------------------------------------- statistics

@@ -15,6 +15,7 @@
 class QLabel;
 class DeviceBatteryPanel;
 class QChartView;
+class QListWidget;
 class QPieSeries;
 
 struct RefreshCounts {
@@ -46,10 +47,12 @@ class PieDataLabels : public QWidget {
   const QList<ChartData>& points() const { return points_; }
   QChartView* chartView() const { return view_; }
   QPieSeries* series() const { return series_; }
+  QListWidget* legend() const { return legend_; }
 
  private:
   QList<ChartData> points_;
   QChartView* view_;
+  QListWidget* legend_;
   QPieSeries* series_;
 };
 

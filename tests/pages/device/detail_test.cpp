@@ -1,6 +1,8 @@
 // The detail page: the battery panel, the refresh counts and chart, the facts table, and the previews
 // with the face each one shows.
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPieSeries>
 #include <QToolButton>
 
@@ -125,8 +127,24 @@ TEST_F(DetailTest, ChartSharesFollowTheStatusOrderOrSayThereIsNoData) {
   EXPECT_EQ(points[1].x, RefreshStatus(RefreshStatus::transferSuccess).label());
   EXPECT_NEAR(points[1].y, 200.0 / 3, 1e-9);
   open(card);
-  EXPECT_EQ(page->statistics()->chart()->series()->count(), 2);
-  EXPECT_EQ(page->statistics()->chart()->series()->holeSize(), 0.5);
+  PieDataLabels* chart = page->statistics()->chart();
+  EXPECT_EQ(chart->series()->count(), 2);
+  EXPECT_EQ(chart->series()->holeSize(), 0.5);
+  ASSERT_EQ(chart->legend()->count(), 2);
+  EXPECT_EQ(chart->legend()->item(0)->text(), points[0].x);
+  EXPECT_EQ(chart->legend()->item(0)->toolTip(), points[0].x + " : 33.33%");
+  page.reset();
+
+  // Every status reached: each keeps its readable entry, and the legend scrolls to them.
+  qint64 t = 10;
+  for (RefreshStatus s : RefreshStatus::values()) addLog(id, s, Side::a, ++t);
+  open(card);
+  QListWidget* legend = page->statistics()->chart()->legend();
+  ASSERT_EQ(legend->count(), RefreshStatus::count);
+  for (int i = 0; i < legend->count(); ++i)
+    EXPECT_EQ(legend->item(i)->text(), RefreshStatus::values()[i].label()) << i;
+  EXPECT_GT(legend->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(a11y::report(page.get()), "");
 }
 
 TEST_F(DetailTest, FactsTableShowsTheDeviceAsItWasWhenThePageOpened) {
