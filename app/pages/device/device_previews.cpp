@@ -120,7 +120,7 @@ void PreviewFaces::pick(Face& f, const RefreshLogPtr& log) {
 namespace {
 
 constexpr double kCardW = 850, kCardH = 555, kStandH = 95, kStandDepth = 325, kHalfThick = 15;
-constexpr double kSceneW = 850, kSceneH = 650, kZoom = 0.9, kCamera = 2400;
+constexpr double kSceneH = 650, kZoom = 0.9, kCamera = 2400;
 constexpr double kPi = std::numbers::pi;
 
 struct V3 {
@@ -152,6 +152,32 @@ struct Camera {
     return centre + QPointF(t.x * s, -t.y * s) * scale;
   }
 };
+
+// The box the card on its stand fills.
+constexpr std::array<V3, 8> kSceneCorners = {
+    V3{-kCardW / 2, 0, -kStandDepth / 2},      V3{kCardW / 2, 0, -kStandDepth / 2},
+    V3{-kCardW / 2, 0, kStandDepth / 2},       V3{kCardW / 2, 0, kStandDepth / 2},
+    V3{-kCardW / 2, kSceneH, -kStandDepth / 2}, V3{kCardW / 2, kSceneH, -kStandDepth / 2},
+    V3{-kCardW / 2, kSceneH, kStandDepth / 2},  V3{kCardW / 2, kSceneH, kStandDepth / 2}};
+
+QRectF projectedBounds(const Camera& cam) {
+  double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+  for (const V3& c : kSceneCorners) {
+    const QPointF p = cam.project(c);
+    left = std::min(left, p.x()), right = std::max(right, p.x());
+    top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// The camera for `area`: the scene, as the perspective enlarges its near side, fits the area at this
+// tilt when its front or rear faces the viewer; turning does not change its size.
+Camera sceneCamera(QSizeF area, double yaw, double pitch) {
+  QRectF bounds;
+  for (double y : {0.0, kPi}) bounds |= projectedBounds(Camera{y, pitch, 1, QPointF()});
+  const double scale = bounds.isEmpty() ? 0 : std::min(area.width() / bounds.width(), area.height() / bounds.height()) * kZoom;
+  return Camera{yaw, pitch, scale, QPointF(area.width() / 2, area.height() / 2) - bounds.center() * scale};
+}
 
 // One flat face: its corners (top left, top right, bottom right, bottom left of its picture).
 struct Quad {
@@ -256,6 +282,8 @@ void Table3DModel::setAngles(double yaw, double pitch) {
   update();
 }
 
+QRectF Table3DModel::sceneRect() const { return projectedBounds(sceneCamera(size(), yaw_, pitch_)); }
+
 bool Table3DModel::introRunning() const { return intro_->state() == QAbstractAnimation::Running; }
 
 void Table3DModel::showEvent(QShowEvent*) {
@@ -312,8 +340,7 @@ void Table3DModel::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), QColor(0x9E, 0x9E, 0x9E, 51));
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  Camera cam{yaw_, pitch_, std::min(width() / kSceneW, height() / kSceneH) * kZoom,
-             QPointF(width() / 2.0, height() / 2.0)};
+  const Camera cam = sceneCamera(size(), yaw_, pitch_);
   const double x0 = -kCardW / 2, x1 = kCardW / 2, d = kStandDepth / 2, t = kHalfThick;
   const double ridge = kStandH, shoulder = kStandH - 55;  // heights of the ridge and the shoulders
   // The stand first: the card stands on its ridge and is drawn over it.

@@ -81,6 +81,8 @@ class Table3DModel : public QWidget {
   // The pictures of the two faces (850 x 555: grey, a brown border, the template 25 in).
   const QImage& faceImage(PreviewFace face) const { return face == PreviewFace::rear ? rear_ : front_; }
   bool introRunning() const;
+  // Where the card on its stand lands at the present size and angles.
+  QRectF sceneRect() const;
 
   static constexpr double kIntroMs = 2500;
 

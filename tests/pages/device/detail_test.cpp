@@ -224,6 +224,18 @@ TEST_F(DetailTest, ANewFaceBSuccessRedrawsOnlyTheRearFace) {
   EXPECT_NE(faces.faceTemplate(PreviewFace::rear), nullptr);
   EXPECT_NE(model->faceImage(PreviewFace::rear), frontPicture);
   EXPECT_EQ(a11y::report(page.get()), "");
+  // Front or rear on, at any tilt, the card on its stand stays whole inside the preview.
+  for (QSize size : {QSize(450, 260), QSize(300, 420)}) {
+    model->resize(size);
+    for (double pitch : {0.0, 0.2, 0.6})
+      for (double yaw : {-M_PI, 0.0, M_PI}) {
+        model->setAngles(yaw, pitch);
+        const QRectF scene = model->sceneRect();
+        EXPECT_TRUE(QRectF(model->rect()).contains(scene)) << size.width() << "x" << size.height() << " yaw " << yaw
+                                                            << " pitch " << pitch;
+        EXPECT_GT(std::max(scene.width() / size.width(), scene.height() / size.height()), 0.4);  // and fills it
+      }
+  }
   // The keyboard turns the card as dragging does.
   model->setAngles(0, 0.2);
   QTest::keyClick(model, Qt::Key_Right);
