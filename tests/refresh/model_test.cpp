@@ -154,7 +154,10 @@ TEST(RefreshModel, RecordBindsFirstMatchingBlockAndSharesItsValue) {
   f.typeKeyValues = {TypeKeyValue(QStringLiteral("姓名"), BlockType::text, QStringLiteral("李四")),
                      TypeKeyValue(QStringLiteral("职务"), BlockType::text, QStringLiteral("经理"))};
   Info record(f);
-  entry.synchronizationInformation(record);
+  int listHeard = 0;
+  Subscription heard = entry.template_->blocks.listen([&] { ++listHeard; });
+  EXPECT_EQ(entry.synchronizationInformation(record), 1);
+  EXPECT_EQ(listHeard, 1) << "views re-listen to the shared value";
 
   EXPECT_EQ(lower->keyValueForm.value->value(), QStringLiteral("李四"));
   EXPECT_EQ(upper->keyValueForm.value->value(), QStringLiteral("旧"));
@@ -164,11 +167,11 @@ TEST(RefreshModel, RecordBindsFirstMatchingBlockAndSharesItsValue) {
 
   // No template, or only pictures: nothing to bind.
   RefreshContent bare(makeObservable(BleDevice::fromJson(deviceMap())), nullptr);
-  bare.synchronizationInformation(record);
+  EXPECT_EQ(bare.synchronizationInformation(record), 0);
   const BlockPtr picture = std::make_shared<ImageBlock>(QStringLiteral("assets/images/a.png"), QSizeF(50.0, 50.0));
   RefreshContent pictures(makeObservable(BleDevice::fromJson(deviceMap())), labelTemplate({picture}));
   const Value before = pictures.template_->toJson();
-  pictures.synchronizationInformation(record);
+  EXPECT_EQ(pictures.synchronizationInformation(record), 0);
   EXPECT_EQ(pictures.template_->toJson(), before);
 }
 

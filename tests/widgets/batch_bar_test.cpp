@@ -50,6 +50,16 @@ TEST_F(BatchBarTest, SlidesInAndOutOverHalfASecond) {
   EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(BatchBarTest, ASlideOfItsOwnLength) {
+  bar->setSlideMs(300);
+  bar->setShown(true);
+  vs->advance(150);
+  EXPECT_GT(bar->gap(), BatchBar::kHiddenGap);
+  EXPECT_LT(bar->gap(), BatchBar::kShownGap);
+  vs->advance(151);
+  EXPECT_EQ(bar->gap(), BatchBar::kShownGap);
+}
+
 TEST_F(BatchBarTest, TurnsMidwayAndFollowsTheHost) {
   bar->setShown(true);
   vs->advance(250);

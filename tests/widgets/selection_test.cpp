@@ -60,6 +60,18 @@ TEST(SelectAllHeader, TextStateAndClicks) {
   }
 }
 
+TEST(SelectAllHeader, ACaptionWordsTheLineFromTheCountsAndFollowsThem) {
+  SelectAllHeader h(QStringLiteral("个设备"), MixedClick::tickAll);
+  int total = 9;
+  h.setCaption([&](int, int ticked) { return QStringLiteral("全选，共 %1 个设备,已选 %2 个设备").arg(total).arg(ticked); });
+  h.setCounts(4, 1);
+  EXPECT_EQ(h.box()->text(), QStringLiteral("全选，共 9 个设备,已选 1 个设备"));
+  total = 10;
+  h.setCounts(4, 4);
+  EXPECT_EQ(h.text(), QStringLiteral("全选，共 10 个设备,已选 4 个设备"));
+  EXPECT_EQ(h.boxState(), Qt::Checked) << "the box still follows the listed counts";
+}
+
 TEST(SelectAllHeader, WithoutTheBoxOnlyTheTextShows) {
   SelectAllHeader h(QStringLiteral("个信息"), MixedClick::untickAll);
   h.setBoxShown(false);

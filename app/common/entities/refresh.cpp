@@ -41,15 +41,20 @@ RefreshLogPtr RefreshContent::refreshLog() const {
   return nullptr;
 }
 
-void RefreshContent::synchronizationInformation(const Info& record) {
-  if (!template_ || template_->keyValueFormList().isEmpty() || record.typeKeyValues.isEmpty()) return;
+int RefreshContent::synchronizationInformation(const Info& record) {
+  if (!template_ || template_->keyValueFormList().isEmpty() || record.typeKeyValues.isEmpty()) return 0;
+  int bound = 0;
   for (const TypeKeyValue& field : record.typeKeyValues) {
     for (const auto& block : template_->blocks) {
       if (block->type() != field.type->value() || block->keyValueForm.key->value() != field.key->value()) continue;
       block->keyValueForm.value = field.value;  // from now on one value for both
+      ++bound;
       break;
     }
   }
+  // Views listen to the value objects themselves: they must pick up the new ones.
+  if (bound) template_->blocks.notify();
+  return bound;
 }
 
 Refresh::Refresh(QString id, QString name, qint64 createTime, DeviceType deviceType, QList<RefreshContentPtr> contents)

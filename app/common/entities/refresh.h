@@ -38,8 +38,9 @@ class RefreshContent {
   RefreshLogPtr refreshLog() const;
 
   // Binds each typed value of the record to the first block of the same kind and key: the block then
-  // shares the record's value object. Nothing is stored.
-  void synchronizationInformation(const Info& record);
+  // shares the record's value object. Nothing is stored. Returns how many blocks were bound; when any
+  // was, the template's block list notifies so its views follow the new value objects.
+  int synchronizationInformation(const Info& record);
 };
 
 using RefreshContentPtr = std::shared_ptr<RefreshContent>;

@@ -5,6 +5,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <algorithm>
 
 #include "widgets/accessible.h"
 #include "widgets/style.h"
@@ -78,12 +79,12 @@ void BatchBar::setShown(bool shown) {
 
 void BatchBar::step() {
   const qint64 elapsed = Scheduler::instance().monotonicMs() - startMs_;
-  const double t = qBound(0.0, double(elapsed) / kSlideMs, 1.0);
+  const double t = qBound(0.0, double(elapsed) / std::max(1, slideMs_), 1.0);
   gap_ = from_ + int(qRound((target_ - from_) * QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t)));
   place();
   if (t < 1.0) {
     // The last frame lands on the end of the slide.
-    frame_.start(qBound<qint64>(1, qint64(kSlideMs) - elapsed, qint64(kFrameMs)), [this] { step(); });
+    frame_.start(qBound<qint64>(1, qint64(slideMs_) - elapsed, qint64(kFrameMs)), [this] { step(); });
     return;
   }
   // Out of sight it takes no focus and says nothing to a screen reader.

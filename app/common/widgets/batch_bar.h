@@ -32,6 +32,8 @@ class BatchBar : public QFrame {
   // Lies over `host` (its parent, outside any layout), centred, following the host's size.
   BatchBar(QList<BatchAction> actions, QWidget* host);
 
+  // The length of a slide (kSlideMs unless set).
+  void setSlideMs(int ms) { slideMs_ = ms; }
   // Slides in (true) or out; a change in the middle of a slide turns from where the bar is.
   void setShown(bool shown);
   bool isShown() const { return target_ == kShownGap; }
@@ -51,5 +53,6 @@ class BatchBar : public QFrame {
   int from_ = kHiddenGap;
   int target_ = kHiddenGap;
   qint64 startMs_ = 0;
+  int slideMs_ = kSlideMs;
   Timer frame_;
 };

@@ -75,7 +75,13 @@ void SelectAllHeader::setCounts(int listed, int ticked) {
   box_->setCheckState(selection::boxState(listed, ticked));
 }
 
+void SelectAllHeader::setCaption(Caption caption) {
+  caption_ = std::move(caption);
+  setCounts(listed_, ticked_);
+}
+
 QString SelectAllHeader::text() const {
+  if (caption_) return caption_(listed_, ticked_);
   return QStringLiteral("全选，共%1%2，已选中%3个").arg(listed_).arg(unit_).arg(ticked_);
 }
 

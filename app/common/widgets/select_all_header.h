@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "reactive/signal.h"
 
@@ -39,6 +40,10 @@ class SelectAllHeader : public QWidget {
   // `unit` follows the count: "个模板", "个信息".
   SelectAllHeader(QString unit, MixedClick rule, QWidget* parent = nullptr);
 
+  // The line's text from the counts, in place of "全选，共N<unit>，已选中M个" (the task page counts
+  // the whole task and words it its own way).
+  using Caption = std::function<QString(int listed, int ticked)>;
+  void setCaption(Caption caption);
   // Without the box only the text shows (the template picker).
   void setBoxShown(bool shown);
   void setCounts(int listed, int ticked);
@@ -56,6 +61,7 @@ class SelectAllHeader : public QWidget {
   MixedClick rule_;
   int listed_ = 0;
   int ticked_ = 0;
+  Caption caption_;
   QCheckBox* box_;
   QLabel* label_;
 };

@@ -47,6 +47,18 @@ void CardGridView::setGeometryRule(int maxCellWidth, int spacing, double widthTo
   placeCards(true);
 }
 
+void CardGridView::setLineSpacing(int spacing) {
+  lineSpacing_ = spacing;
+  relayout();
+  placeCards(true);
+}
+
+void CardGridView::setBottomSpace(int space) {
+  bottomSpace_ = space;
+  relayout();
+  placeCards(true);
+}
+
 int CardGridView::rowCount() const { return model_ ? model_->rowCount() : 0; }
 
 void CardGridView::relayout() {
@@ -56,7 +68,7 @@ void CardGridView::relayout() {
   cellWidth_ = std::max(1, (width - spacing_ * (columns_ - 1)) / columns_);
   cellHeight_ = int(std::round(cellWidth_ / widthToHeight_));
   const int lines = (rowCount() + columns_ - 1) / columns_;
-  const int content = lines ? lines * cellHeight_ + (lines - 1) * spacing_ : 0;
+  const int content = lines ? lines * cellHeight_ + (lines - 1) * lineSpacing() + bottomSpace_ : 0;
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, content - viewport()->height()));
   bar->setPageStep(viewport()->height());
@@ -64,7 +76,7 @@ void CardGridView::relayout() {
 
 void CardGridView::placeCards(bool rebind) {
   const int n = rowCount();
-  const int pitch = cellHeight_ + spacing_;
+  const int pitch = cellHeight_ + lineSpacing();
   const int top = verticalScrollBar()->value();
   const int firstLine = pitch > 0 ? top / pitch : 0;
   const int lastLine = pitch > 0 ? (top + viewport()->height()) / pitch : 0;
@@ -121,7 +133,25 @@ void CardGridView::rebindAll() { placeCards(true); }
 
 void CardGridView::scrollToRow(int row) {
   const int line = columns_ > 0 ? row / columns_ : 0;
-  verticalScrollBar()->setValue(line * (cellHeight_ + spacing_));
+  verticalScrollBar()->setValue(line * (cellHeight_ + lineSpacing()));
+}
+
+void CardGridView::ensureRowVisible(int row) {
+  if (columns_ <= 0 || row < 0) return;
+  const int pitch = cellHeight_ + lineSpacing();
+  const int top = (row / columns_) * pitch;
+  QScrollBar* bar = verticalScrollBar();
+  if (top < bar->value())
+    bar->setValue(top);
+  else if (top + cellHeight_ > bar->value() + viewport()->height())
+    bar->setValue(top + cellHeight_ - viewport()->height());
+}
+
+int CardGridView::rowOf(const QWidget* w) const {
+  for (; w; w = w->parentWidget())
+    for (const Card& c : cards_)
+      if (c.widget == w) return c.row;
+  return -1;
 }
 
 void CardGridView::resizeEvent(QResizeEvent* e) {

@@ -22,6 +22,10 @@ class CardGridView : public QAbstractScrollArea {
 
   void setModel(QAbstractItemModel* model);
   void setGeometryRule(int maxCellWidth, int spacing, double widthToHeight);
+  // Space between lines of cards when it differs from the space between columns, and empty space
+  // below the last line (so a bar floating over the grid's bottom never hides a card).
+  void setLineSpacing(int spacing);
+  void setBottomSpace(int space);
 
   int columns() const { return columns_; }
   QSize cellSize() const { return QSize(cellWidth_, cellHeight_); }
@@ -31,6 +35,10 @@ class CardGridView : public QAbstractScrollArea {
   // Binds every card in view again (a record they show changed).
   void rebindAll();
   void scrollToRow(int row);
+  // Scrolls as little as needed to bring the whole line of `row` into view.
+  void ensureRowVisible(int row);
+  // The row a card widget (or a widget inside one) shows; -1 when none.
+  int rowOf(const QWidget* w) const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -41,12 +49,15 @@ class CardGridView : public QAbstractScrollArea {
   void relayout();
   void placeCards(bool rebind);
   int rowCount() const;
+  int lineSpacing() const { return lineSpacing_ < 0 ? spacing_ : lineSpacing_; }
 
   Make make_;
   Bind bind_;
   QPointer<QAbstractItemModel> model_;
   int maxCellWidth_ = 260;
   int spacing_ = 10;
+  int lineSpacing_ = -1;  // -1: spacing_
+  int bottomSpace_ = 0;
   double widthToHeight_ = 0.9009009009009008;
   int columns_ = 1;
   int cellWidth_ = 0;
