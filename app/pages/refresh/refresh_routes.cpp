@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "add_refresh_dialog.h"
 #include "app_pages.h"
+#include "refresh_info_page.h"
 #include "refresh_page.h"
 
 namespace {
@@ -12,6 +14,20 @@ class RefreshLogic {};
 
 void registerRefreshPages(AppPages& pages) {
   pages.setPage(
-      QStringLiteral("/refresh"), [] { return static_cast<QWidget*>(new RefreshPage); },
+      QStringLiteral("/refresh"),
+      [] {
+        auto* page = new RefreshPage;
+        page->onCreate = [] { AddRefreshDialog::openOverWindow(); };
+        return static_cast<QWidget*>(page);
+      },
       [](BindingScope& scope) { scope.lazyPut<RefreshLogic>([] { return std::make_shared<RefreshLogic>(); }); });
+  // A controller of its own for every opening: each detail page shows the task it was opened with.
+  pages.setChild(
+      QStringLiteral("/refresh/info"),
+      [] { return static_cast<QWidget*>(new RefreshInfoPage(Registry::instance().find<RefreshInfoLogic>())); },
+      [](BindingScope& scope) {
+        auto logic = std::make_shared<RefreshInfoLogic>();
+        logic->onInit();
+        scope.put(std::move(logic));
+      });
 }

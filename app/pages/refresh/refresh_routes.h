@@ -2,5 +2,5 @@
 
 class AppPages;
 
-// The task list ("/refresh") in the route table.
+// The task list ("/refresh") and the task detail page ("/refresh/info") in the route table.
 void registerRefreshPages(AppPages& pages);

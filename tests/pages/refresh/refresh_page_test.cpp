@@ -197,7 +197,11 @@ TEST_F(RefreshPageTest, EditPushesTheDetailRouteWithTheTask) {
   auto* list = dynamic_cast<RefreshPage*>(home.navigator(4)->top());
   ASSERT_NE(list, nullptr);
   ASSERT_NE(list->table()->onAction, nullptr);
+  const RefreshPtr listed = list->tasks().first();
   list->table()->onAction(0, RefreshTable::action);
   EXPECT_EQ(home.navigator(4)->routeNames(), QStringList({"/refresh", "/refresh/info"}));
-  EXPECT_EQ(pages.argumentAs<RefreshPtr>(), list->tasks().first());
+  EXPECT_EQ(pages.argumentAs<RefreshPtr>(), listed);
+  // The detail page stores the task as it opens: the list then holds the stored record, in place.
+  EXPECT_NE(list->tasks().first(), listed);
+  EXPECT_EQ(list->tasks().first()->id, "t1");
 }
