@@ -8,6 +8,7 @@
 
 #include "pictavo/page/controls.h"
 #include "pictavo/page/extended_controls.h"
+#include "pictavo/page/filtered_image_view.h"
 #include "pictavo/page/loading_dialog.h"
 #include "time/virtual_scheduler.h"
 
@@ -234,4 +235,25 @@ TEST_F(VirtualTime, DialogActionsAndHeaderRow) {
   BottomSheetHeaderRow row(QStringLiteral("表情符号"), true, [&] { ++closed; });
   row.closeButton()->click();
   EXPECT_EQ(closed, 1);
+}
+
+TEST(FilteredImageViewTest, PlainPictureOpacityBlendAndReuse) {
+  QImage picture(40, 20, QImage::Format_ARGB32);
+  picture.fill(0xFF3366CC);
+  FilteredImageView view(picture);
+  view.resize(40, 20);
+  const auto centre = [&] { return view.shown().convertToFormat(QImage::Format_ARGB32).pixel(20, 10); };
+  EXPECT_EQ(centre(), 0xFF3366CCu);  // no matrix, no blur: the plain picture
+  ColorFilters grey = {ColorFilterAddons::grayscale()};
+  view.setFilters(grey);
+  EXPECT_NE(centre(), 0xFF3366CCu);
+  const int made = view.renders();
+  view.setFilters(grey);  // the same matrices: the picture made for them is kept
+  centre();
+  EXPECT_EQ(view.renders(), made);
+  // An opacity of 0 at the end of the list leaves only the unfiltered picture beneath.
+  grey.push_back(ColorFilterAddons::opacity(0));
+  view.setFilters(grey);
+  EXPECT_EQ(centre(), 0xFF3366CCu);
+  EXPECT_EQ(view.renders(), made + 1);
 }

@@ -507,3 +507,116 @@ TEST_F(EditorFixture, AWindowResizeRemapsEveryStepsLayers) {
   advance(50);  // the settled size measures the picture again
   EXPECT_NEAR(editor->sizesManager().decodedImageSize.width(), 540, 1e-9);
 }
+
+TEST_F(EditorFixture, TheEmojiSheetTakesTheKeysAndItsEmojiComesAtTheConfiguredScale) {
+  std::function<void(std::optional<Layer>)> choose;
+  PictavoTools::instance().emoji = [&](const PictavoConfigs&, std::function<void(std::optional<Layer>)> close,
+                                       QWidget* parent) {
+    choose = std::move(close);
+    auto* content = new QWidget(parent);
+    content->setObjectName(QStringLiteral("emojiContent"));
+    return content;
+  };
+  open(encoded(photo(400, 300)));
+  editor->addLayer(emojiLayer({-50, 0}));
+  editor->bottomBar()->tools()[5]->click();
+  ASSERT_NE(editor->openSheet(), nullptr);
+  key(Qt::Key_Z, Qt::ControlModifier);  // the editor's keys are off while the sheet is open
+  EXPECT_EQ(editor->stateManager().historyPosition, 1);
+  key(Qt::Key_Escape);  // closes the sheet without an emoji
+  ASSERT_TRUE(runUntil([&] { return editor->openSheet() == nullptr; }));
+  EXPECT_EQ(editor->stateManager().historyPosition, 1);
+  EXPECT_EQ(pops, 0);
+
+  editor->bottomBar()->tools()[5]->click();
+  ASSERT_TRUE(choose);
+  choose(emojiLayer());
+  ASSERT_TRUE(runUntil([&] { return editor->stateManager().historyPosition == 2; }));
+  EXPECT_DOUBLE_EQ(layers().back().scale, 5.0);
+  key(Qt::Key_Z, Qt::ControlModifier);  // the keys are back
+  EXPECT_EQ(editor->stateManager().historyPosition, 1);
+}
+
+TEST_F(EditorFixture, EditingATextLayerChangesItInPlaceAsOneStep) {
+  QPointer<SubEditorPage> textPage;
+  std::optional<Layer> given;
+  PictavoTools::instance().text = [&](const PictavoConfigs&, const PictavoCallbacks&, std::optional<Layer> layer,
+                                      const PictavoTheme&, QWidget* parent) -> SubEditorPage* {
+    given = layer;
+    textPage = new SubEditorPage(parent);
+    return textPage;
+  };
+  open(encoded(photo(400, 300)));
+  editor->addLayer(textLayer(QStringLiteral("旧"), {40, 20}, 1.5));
+  press(centreOf(layers()[0]));
+  release(centreOf(layers()[0]));
+  editor->canvas()->editButton()->click();
+  ASSERT_TRUE(textPage);
+  ASSERT_TRUE(given && given->isText());
+  Layer back = textLayer(QStringLiteral("新"), {0, 0}, 9);  // only its text settings are taken
+  back.textData()->color = 0xFFFF0000;
+  textPage->closePage(back);
+  ASSERT_TRUE(runUntil([&] { return editor->stateManager().historyPosition == 2; }));
+  EXPECT_EQ(layers()[0].textData()->text, "新");
+  EXPECT_EQ(layers()[0].textData()->color, 0xFFFF0000u);
+  EXPECT_EQ(layers()[0].offset, QPointF(40, 20));  // place and size stay
+  EXPECT_DOUBLE_EQ(layers()[0].scale, 1.5);
+  editor->undoAction();
+  EXPECT_EQ(layers()[0].textData()->text, "旧");
+}
+
+TEST_F(EditorFixture, TheCropToolsDoneRecordsTheTransformBeforeItsPageCloses) {
+  ToolLog crop;
+  PictavoTools::instance().cropRotate = fakeTool<CropRotateEditorInitConfigs>(crop);
+  open(encoded(photo(400, 300)));
+  editor->addLayer(emojiLayer({50, 0}));
+  editor->bottomBar()->tools()[2]->click();
+  ASSERT_TRUE(crop.page && crop.crop && crop.crop->onDone);
+  EXPECT_EQ(crop.page->objectName(), "cropRotateEditorKey");
+  TransformConfigs turned;
+  turned.angle = -M_PI / 2;
+  turned.originalSize = {810.67, 608};
+  turned.cropRect = {0, 0, 810.67, 608};
+  turned.cropEditorScreenRatio = 1080.0 / 608;
+  ASSERT_TRUE(runTask(crop.crop->onDone(turned, 1)));
+  EXPECT_EQ(editor->stateManager().historyPosition, 2);
+  EXPECT_TRUE(editor->stateManager().current().transformConfigs.sameAs(turned));
+  // The layer keeps its place on the turned picture: a quarter turn back moves it from right to top.
+  EXPECT_NEAR(layers()[0].offset.x(), 0, 1e-6);
+  EXPECT_NEAR(layers()[0].offset.y(), -50, 1e-6);
+  ASSERT_TRUE(editor->imageInfos());
+  EXPECT_TRUE(editor->imageInfos()->isRotated);
+  const size_t captures = editor->stateManager().screenshots.size();
+  crop.page->closePage(turned);
+  advance(300);
+  EXPECT_EQ(editor->stateManager().screenshots.size(), captures + 1);  // taken once the page had gone
+}
+
+TEST_F(EditorFixture, AFailingCallbackStillEndsTheDialogAndTheEditorStaysUsable) {
+  open(encoded(photo(400, 300)));
+  editor->addLayer(emojiLayer());
+  onComplete = [] { throw std::runtime_error("disk full"); };
+  ASSERT_TRUE(runTask(editor->doneEditing()));
+  advance(150);
+  EXPECT_FALSE(LoadingDialog::instance().hasActiveOverlay());
+  EXPECT_FALSE(editor->isFinishing());
+  EXPECT_TRUE(logText.contains("disk full"));
+  onComplete = nullptr;
+  ASSERT_TRUE(runTask(editor->doneEditing()));  // done again works
+  EXPECT_EQ(completions.size(), 2u);
+}
+
+TEST(SubEditorFrame, SourcesAndTheSizesOfAnUnlaidEditor) {
+  EXPECT_TRUE(editorImageFromSource(QByteArray("x"), QString("f")).byteArray);  // bytes first
+  EXPECT_EQ(editorImageFromSource(std::nullopt, QString("f")).file, std::optional<QString>("f"));
+  try {
+    editorImageFromSource(std::nullopt, std::nullopt);
+    FAIL() << "no source accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Either 'byteArray', 'file', 'networkUrl' or 'assetPath' must be provided.");
+  }
+  using Frame = StandaloneEditor<PaintEditorInitConfigs>;
+  EXPECT_EQ(Frame::getMinimumSize({1080, 608}, {500, 400}), QSizeF(1080, 608));
+  EXPECT_EQ(Frame::getMinimumSize({0, 0}, {500, 400}), QSizeF(500, 400));  // the main body not laid out yet
+  EXPECT_EQ(Frame::getMinimumSize({0, 608}, {0, 0}), QSizeF(1, 1));
+}

@@ -257,7 +257,6 @@ AdaptiveDialog::AdaptiveDialog(QWidget* parent, const QString& title, const QStr
   setWindowTitle(title);
   setAccessibleName(title);
   setModal(true);
-  setAttribute(Qt::WA_TranslucentBackground);
   const QColor bg = QColor::fromRgba(theme.backgroundColor);
   const QColor fg = QColor::fromRgba(theme.foregroundColor);
 
@@ -265,7 +264,8 @@ AdaptiveDialog::AdaptiveDialog(QWidget* parent, const QString& title, const QStr
   outer->setContentsMargins(0, 0, 0, 0);
   auto* card = new QWidget(this);
   card->setObjectName(QStringLiteral("adaptiveDialogCard"));
-  card->setStyleSheet(QStringLiteral("#adaptiveDialogCard { background: %1; border-radius: 24px; }"
+  // A plain frame: without a compositor a translucent window would show black corners.
+  card->setStyleSheet(QStringLiteral("#adaptiveDialogCard { background: %1; border: 1px solid #5f6368; }"
                                      "QLabel { color: %2; background: transparent; }")
                           .arg(bg.name(QColor::HexArgb), fg.name(QColor::HexArgb)));
   outer->addWidget(card);

@@ -21,6 +21,11 @@
 //      `onOpened()` runs when the fade-in has finished.
 //   4. The page fades out and is deleted by the main editor after it closed; the main editor takes
 //      the step's capture once the page is gone. A page must not be deleted by its tool.
+//   5. Drawing as the main editor does: `paintStepPicture` (render/step_renderer.h) draws the picture
+//      with a transform, filters and blur; `paintLayerStack` (layer_view.h) the main editor's layers
+//      read-only, scaled by `transformHelper()`; `FilteredImageView` (filtered_image_view.h) a preview.
+//   6. Registration: the tool's library sets its factory in `PictavoTools` (tool_registry.h); its
+//      bottom-bar button is enabled from then on.
 
 #include <QByteArray>
 #include <QSizeF>
