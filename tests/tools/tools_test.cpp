@@ -102,4 +102,17 @@ TEST_F(Tools, XlsxDumpNamesWhatIsNotAWorkbookFile) {
   }
 }
 
+// A 48-megapixel phone photo is what an operator picks; the export tool reads it as the program does
+// and hands back the capped picture.
+TEST_F(Tools, PictavoExportReadsAFortyEightMegapixelPhoto) {
+  QImage photo(8064, 6048, QImage::Format_RGB32);
+  photo.fill(qRgb(120, 170, 220));
+  const QString in = dir.filePath("photo.jpg");
+  ASSERT_TRUE(photo.save(in, "JPEG", 50));
+  const QString out = dir.filePath("out.png");
+  const ToolRun r = tool(PICTAVO_EXPORT_PATH, {in, out});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(QImage(out).size(), QSize(2000, 1500));
+}
+
 }  // namespace

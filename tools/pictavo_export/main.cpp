@@ -12,6 +12,7 @@
 #include "pictavo/model/editor_image.h"
 #include "pictavo/render/content_recorder.h"
 #include "pictavo/render/jpeg_encoder.h"
+#include "utils/image_util.h"
 
 using namespace pictavo;
 
@@ -41,6 +42,7 @@ QCoro::Task<std::optional<QByteArray>> finalCapture(ContentRecorderController* c
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  ImageUtil::limitDecodedPictures();  // the program's own limit: a 48-megapixel photo decodes
   QStringList args = app.arguments().mid(1);
   try {
     if (!args.isEmpty() && args.first() == "--jpeg") {
