@@ -27,13 +27,16 @@ Value Info::toJson() const {
   fields.reserve(typeKeyValues.size());
   for (const TypeKeyValue& t : typeKeyValues) fields.append(t.toJson());
   const auto& folder = folderId();
-  return ValueMap{{kId, id},
-                  {kTitle, title()},
-                  {kDescription, description()},
-                  {kFields, std::move(fields)},
-                  {kFavorite, isFavorite()},
-                  {kFolder, folder ? Value(*folder) : Value()},
-                  {kTime, createTime}};
+  ValueMap m;
+  m.reserve(7);
+  m.insert(kId, id);
+  m.insert(kTitle, title());
+  m.insert(kDescription, description());
+  m.insert(kFields, std::move(fields));
+  m.insert(kFavorite, isFavorite());
+  m.insert(kFolder, folder ? Value(*folder) : Value());
+  m.insert(kTime, createTime);
+  return m;
 }
 
 std::shared_ptr<Info> Info::fromJson(const ValueMap& map) {

@@ -13,8 +13,24 @@ BlockType readType(const ValueMap& map) {
 
 }  // namespace
 
-TypeKeyValue::TypeKeyValue(const QString& k, BlockType t, const QString& v)
-    : type(makeObservable(t)), key(makeObservable(k)), value(makeObservable(v)) {}
+namespace {
+// A field's three observables in one allocation; each pointer shares the whole block, so the
+// observables stay separate objects that blocks may share one by one. Records come by the hundred
+// thousand from an import.
+struct FieldCells {
+  Observable<BlockType> type;
+  Observable<QString> key;
+  Observable<QString> value;
+  FieldCells(BlockType t, const QString& k, const QString& v) : type(t), key(k), value(v) {}
+};
+}  // namespace
+
+TypeKeyValue::TypeKeyValue(const QString& k, BlockType t, const QString& v) {
+  auto cells = std::make_shared<FieldCells>(t, k, v);
+  type = ObservablePtr<BlockType>(cells, &cells->type);
+  key = ObservablePtr<QString>(cells, &cells->key);
+  value = ObservablePtr<QString>(cells, &cells->value);
+}
 
 namespace {
 // The keys and kind names every field's map shares, made once: records are written by the thousand.
@@ -31,7 +47,12 @@ const FieldKeys& fieldKeys() {
 
 Value TypeKeyValue::toJson() const {
   const FieldKeys& k = fieldKeys();
-  return ValueMap{{k.type, k.names[int(type->value())]}, {k.key, key->value()}, {k.value, value->value()}};
+  ValueMap m;
+  m.reserve(3);
+  m.insert(k.type, k.names[int(type->value())]);
+  m.insert(k.key, key->value());
+  m.insert(k.value, value->value());
+  return m;
 }
 
 TypeKeyValue TypeKeyValue::fromJson(const ValueMap& map) {

@@ -95,6 +95,10 @@ BatchImportDialog::BatchImportDialog(std::shared_ptr<ImportTable> table, std::sh
   view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->verticalHeader()->hide();
+  // The headers only name the columns; a screen reader reads them from the keyboard.
+  view_->horizontalHeader()->setSectionsClickable(false);
+  view_->horizontalHeader()->setAccessibleName(QStringLiteral("列标题"));
+  view_->horizontalHeader()->setFocusPolicy(Qt::StrongFocus);
   view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   view_->setWordWrap(false);

@@ -8,15 +8,20 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "accessibility_check.h"
+#include "batch_import_dialog.h"
 #include "card_grid_view.h"
 #include "card_pictures.h"
 #include "field_table.h"
 #include "info_fixture.h"
+#include "home_page.h"
 #include "info_list_model.h"
+#include "info_picker.h"
+#include "register_pages.h"
 #include "widgets/batch_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/folder_column.h"
@@ -222,6 +227,71 @@ TEST_F(InfoPageTest, PickerReportsTheTickedShownRecordsNewestFirst) {
   EXPECT_EQ(heard, (QList<QStringList>{{}, {"甲", "丁"}, {"甲"}}));
 }
 
+TEST_F(InfoPageTest, TheTaskPagesPickRecordsInAModalDialog) {
+  putFive();
+  QList<int> sizes;
+  InfoPickerOptions o;
+  o.onSelect = [&](const QList<InfoPtr>& ticked) { sizes << int(ticked.size()); };
+  std::optional<std::optional<QList<InfoPtr>>> result;
+  page_fixture::store(pickInfos(o), &result);
+  QDialog* picker = dialog("infoPickerDialog");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->windowTitle(), QStringLiteral("选择信息"));
+  EXPECT_TRUE(picker->isModal());
+  auto* inside = picker->findChild<info_pages::InfoPage*>("infoPage");
+  ASSERT_NE(inside, nullptr);
+  EXPECT_TRUE(inside->state()->isPicker());
+  QTest::mouseClick(inside->cardFor(2)->tick(), Qt::LeftButton);
+  QTest::mouseClick(inside->cardFor(0)->tick(), Qt::LeftButton);
+  EXPECT_EQ(sizes, (QList<int>{1, 2}));
+  EXPECT_EQ(a11y::report(picker), "");
+  picker->findChild<QPushButton*>("confirmButton")->click();
+  runUntil([&] { return result.has_value(); }, 100);
+  ASSERT_TRUE(result.has_value() && result->has_value());
+  EXPECT_EQ(titles(**result), (QStringList{"甲", "丙"}));
+
+  // A fresh picker each time: nothing ticked; closed without "确定" it gives nothing.
+  result.reset();
+  page_fixture::store(pickInfos(), &result);
+  picker = dialog("infoPickerDialog");
+  ASSERT_NE(picker, nullptr);
+  inside = picker->findChild<info_pages::InfoPage*>("infoPage");
+  EXPECT_EQ(inside->state()->tickedCount(), 0);
+  picker->findChild<QPushButton*>("closeButton")->click();
+  runUntil([&] { return result.has_value(); }, 100);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->has_value());
+}
+
+TEST_F(InfoPageTest, TheTabPageKeepsItsStateAcrossTabsAndNamesItsFolderDialog) {
+  putFive();
+  AppPages& pages = AppPages::to();
+  registerPages(pages);
+  HomePage home;
+  home.resize(1080, 720);
+  home.show();
+  pages.currentIndex.set(3);
+  QApplication::processEvents();
+  auto* tab = home.findChild<info_pages::InfoPage*>("infoPage");
+  ASSERT_NE(tab, nullptr);
+  tab->folderColumn()->select("A");
+  tab->searchField()->setText("甲");
+  tab->state()->setTicked(tab->state()->shown()[0], true);
+  pages.currentIndex.set(0);
+  QApplication::processEvents();
+  pages.currentIndex.set(3);
+  QApplication::processEvents();
+  EXPECT_EQ(home.findChild<info_pages::InfoPage*>("infoPage"), tab);
+  EXPECT_EQ(tab->searchField()->text(), QStringLiteral("甲"));
+  EXPECT_EQ(tab->folderColumn()->selectedId(), QStringLiteral("A"));
+  EXPECT_EQ(tab->state()->tickedCount(), 1);
+
+  QDialog* folder = tab->folderColumn()->openFolderDialog();
+  EXPECT_EQ(folder->windowTitle(), QStringLiteral("新增分组"));
+  EXPECT_EQ(folder->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("请输入分组名称"));
+  folder->close();
+}
+
 TEST_F(InfoPageTest, TenThousandRecordsBuildOnlyTheCardsInView) {
   QList<std::pair<zelt::BoxKey, Value>> all;
   for (int i = 0; i < 10000; ++i) {
@@ -264,7 +334,13 @@ TEST_F(InfoPageTest, EveryControlHasANameAndTakesTheKeyboard) {
   EXPECT_EQ(a11y::report(page.get()), "");
   page->openDrawer(state().shown()[0]);
   EXPECT_EQ(a11y::report(page.get()), "");
-  for (QDialog* d : {page->openAddDialog(), page->openImportDialog(), page->openMoveDialog({state().shown()[0]})}) {
+  auto rows = std::make_shared<info_pages::ImportTable>(QStringList{"姓名"});
+  rows->appendRow({"张三"});
+  auto* grid = new info_pages::BatchImportDialog(rows, page->state());
+  info_pages::openDialog(grid);
+  grid->view()->setCurrentIndex(grid->model()->index(0, 0));  // with its cell editor open
+  for (QDialog* d : {page->openAddDialog(), page->openImportDialog(), page->openMoveDialog({state().shown()[0]}),
+                     static_cast<QDialog*>(grid)}) {
     EXPECT_EQ(a11y::report(d), "") << d->objectName().toStdString();
     d->close();
   }
