@@ -12,16 +12,17 @@
 
 #include "add_info_dialog.h"
 #include "card_grid_view.h"
-#include "empty_info.h"
 #include "end_drawer.h"
 #include "import_excel_dialog.h"
 #include "info_actions.h"
 #include "info_list_model.h"
 #include "info_style.h"
-#include "move_folder.h"
 #include "widgets/batch_bar.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/empty_state.h"
 #include "widgets/folder_column.h"
+#include "widgets/move_folder_dialog.h"
+#include "widgets/search_field.h"
 #include "widgets/select_all_header.h"
 
 namespace info_pages {
@@ -77,26 +78,10 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
   import_ = button(QStringLiteral("导入Excel"), "importExcel", ButtonKind::text, icons::upload);
   connect(import_, &QPushButton::clicked, this, [this] { openImportDialog(); });
   bar->addWidget(import_);
-  // The search field: a search icon in front, an outlined border around both.
-  auto* searchBox = new QFrame;
-  searchBox->setObjectName(QStringLiteral("searchBox"));
-  searchBox->setFixedSize(260, 40);
-  searchBox->setStyleSheet(QStringLiteral("#searchBox { border: 1px solid #9aa0a6; border-radius: 4px; background: white; }"));
-  auto* sl = new QHBoxLayout(searchBox);
-  sl->setContentsMargins(10, 0, 6, 0);
-  sl->setSpacing(6);
-  auto* lens = new QLabel;
-  lens->setPixmap(style::iconPixmap(icons::search, 20, kIconInk));
-  sl->addWidget(lens);
-  search_ = new QLineEdit;
-  search_->setObjectName(QStringLiteral("searchField"));
-  search_->setPlaceholderText(QStringLiteral("搜索信息"));
-  search_->setAccessibleName(QStringLiteral("搜索信息"));
-  search_->setFrame(false);
-  search_->setClearButtonEnabled(false);
-  sl->addWidget(search_, 1);
+  search_ = new SearchField(QStringLiteral("搜索信息"));
+  search_->setFixedWidth(260);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->searchText.set(t); });
-  bar->addWidget(searchBox);
+  bar->addWidget(search_);
   if (!picker) {
     bar->addSpacing(20 - bar->spacing());
     create_ = button(QStringLiteral("创建信息"), "createInfo", ButtonKind::tonal, icons::add);
@@ -125,7 +110,10 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
   body->addSpacing(10);
 
   stack_ = new QStackedWidget;
-  stack_->addWidget(new EmptyInfo);
+  auto* empty = new EmptyState(QStringLiteral("assets/svg/empty_info.svg"), 230, QStringLiteral("暂无信息"),
+                               QStringLiteral("点击右上角按钮创建信息"));
+  empty->setObjectName(QStringLiteral("emptyInfo"));
+  stack_->addWidget(empty);
   gridPage_ = new QWidget;
   gridPage_->setObjectName(QStringLiteral("gridPage"));
   auto* gl = new QVBoxLayout(gridPage_);
@@ -216,9 +204,17 @@ QDialog* InfoPage::openAddDialog() {
   return d;
 }
 
+namespace {
+QCoro::Task<> moveInto(StatePtr state, QList<InfoPtr> records, std::optional<QString> folderId) {
+  co_await moveInfos(state, records, folderId);
+}
+}  // namespace
+
 QDialog* InfoPage::openMoveDialog(QList<InfoPtr> records) {
   if (records.isEmpty()) return nullptr;
-  auto* d = new MoveFolder(state_, std::move(records));
+  const std::optional<QString> first = records.first()->folderId();
+  auto* d = new MoveFolderDialog(FolderType::info, first, QStringLiteral("全部信息"),
+                                 [s = state_, records](std::optional<QString> folderId) { return moveInto(s, records, folderId); });
   openDialog(d);
   return d;
 }

@@ -17,7 +17,7 @@
 #include "end_drawer.h"
 #include "info_actions.h"
 #include "info_fixture.h"
-#include "move_folder.h"
+#include "widgets/move_folder_dialog.h"
 #include "utils/image_util.h"
 #include "widgets/batch_bar.h"
 #include "widgets/confirm_dialog.h"
@@ -88,11 +88,11 @@ TEST_F(InfoEditingTest, BatchActionsChangeMemoryOnlyAfterTheirWritesSucceed) {
 
   // Move: a failed write moves nothing and says "移动失败".
   bar->button("batchMove")->click();
-  auto* move = dialog<info_pages::MoveFolder>("moveFolderDialog");
+  auto* move = dialog<MoveFolderDialog>("moveFolderDialog");
   ASSERT_NE(move, nullptr);
-  move->tapFolder(0);  // 丙组, the newest
+  move->clickRow(0);  // 丙组, the newest
   io->failFromNow();
-  EXPECT_EQ(finish(move->confirm()), false);
+  EXPECT_TRUE(runVoid(move->confirm()));
   EXPECT_TRUE(hasCall(Op::error, "移动失败"));
   EXPECT_EQ(ticked[0]->folderId(), std::optional<QString>("A"));
   EXPECT_EQ(stored("2")->folderId(), std::optional<QString>("B"));
@@ -116,39 +116,44 @@ TEST_F(InfoEditingTest, BatchActionsChangeMemoryOnlyAfterTheirWritesSucceed) {
   EXPECT_EQ(BoxStore::infoBox().length(), 0);
 }
 
-TEST_F(InfoEditingTest, MoveDialogChoosesClearsAndHasAnEmptyState) {
+TEST_F(InfoEditingTest, MoveDialogFilesTheRecordsOrTakesThemOut) {
   putThree();
   open();
   // A record in the third folder opens the dialog on it.
   InfoPtr first = state().shown()[0];
   page->cardFor(0)->menu()->actions()[1]->trigger();
-  auto* move = dialog<info_pages::MoveFolder>("moveFolderDialog");
+  auto* move = dialog<MoveFolderDialog>("moveFolderDialog");
   ASSERT_NE(move, nullptr);
   ASSERT_EQ(move->folders().size(), 3);
   EXPECT_EQ(move->chosen(), 2);
   EXPECT_EQ(move->folders()[2].id, QStringLiteral("A"));
-  move->tapFolder(1);
-  EXPECT_EQ(finish(move->confirm()), true);
+  move->clickRow(1);
+  EXPECT_TRUE(runVoid(move->confirm()));
   EXPECT_EQ(first->folderId(), std::optional<QString>("B"));
+  EXPECT_EQ(stored("1")->folderId(), std::optional<QString>("B"));
+  EXPECT_TRUE(hasCall(Op::show, "移动中..."));
   EXPECT_TRUE(hasCall(Op::success, "移动成功"));
-  // Tapping the chosen tile clears the choice: the record leaves its folder.
+  // Under "乙组" the moved record shows, and the counts follow.
+  page->folderColumn()->select("B");
+  EXPECT_EQ(shownTitles(), (QStringList{"甲", "乙"}));
+  EXPECT_EQ(page->folderColumn()->subtitle("A"), QStringLiteral("0个信息"));
+  // A cleared choice takes the record out of every folder.
   page->openMoveDialog({first});
-  move = dialog<info_pages::MoveFolder>("moveFolderDialog");
+  move = dialog<MoveFolderDialog>("moveFolderDialog");
   EXPECT_EQ(move->chosen(), 1);
-  move->tapFolder(1);
-  EXPECT_FALSE(move->chosen().has_value());
-  EXPECT_EQ(finish(move->confirm()), true);
+  move->clickRadio(1);
+  EXPECT_TRUE(runVoid(move->confirm()));
   EXPECT_EQ(first->folderId(), std::nullopt);
   EXPECT_EQ(stored("1")->folderId(), std::nullopt);
-  // Without information folders: "暂无文件夹", and "确定" only closes.
+  EXPECT_EQ(shownTitles(), (QStringList{"乙"}));
+  // Without information folders "确定" only closes; template folders are never offered.
   for (const char* id : {"A", "B", "C"}) BoxStore::folderBox().remove(QString::fromLatin1(id));
   storeFolder("T", "模板夹", 9000, FolderType::template_);
   page->openMoveDialog({first});
-  move = dialog<info_pages::MoveFolder>("moveFolderDialog");
+  move = dialog<MoveFolderDialog>("moveFolderDialog");
   EXPECT_TRUE(move->folders().isEmpty());
-  EXPECT_NE(move->findChild<QWidget*>("emptyFolders"), nullptr);
   loading->clear();
-  EXPECT_EQ(finish(move->confirm()), false);
+  EXPECT_TRUE(runVoid(move->confirm()));
   EXPECT_TRUE(loading->calls().isEmpty());
   runUntil([] { return false; }, 50);
   EXPECT_EQ(dialog("moveFolderDialog"), nullptr);
