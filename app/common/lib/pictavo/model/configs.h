@@ -313,10 +313,10 @@ struct CropRotateEditorTheme {
   QRgb bottomBarForegroundColor = 0xFFE1E1E1;
   QRgb aspectRatioSheetBackgroundColor = 0xFF303030;
   QRgb aspectRatioSheetForegroundColor = 0xFFFAFAFA;
-  QRgb cropCornerColor = 0xFF161616;
-  QRgb helperLineColor = 0xFF004C9E;
-  QRgb background = 0xFF000000;
-  QRgb cropOverlayColor = 0xFF000000;
+  QRgb background = 0xFF161616;        // the tool's page, and the frame's outside before it fades in
+  QRgb cropCornerColor = 0xFF004C9E;   // the frame's corner marks
+  QRgb helperLineColor = 0xFF000000;   // the thirds grid
+  QRgb cropOverlayColor = 0xFF000000;  // the outside of the frame once faded in
   double cropCornerLength = 36.0;
   double cropCornerWidth = 6.0;
 };
