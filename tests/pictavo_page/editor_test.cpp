@@ -193,6 +193,11 @@ TEST_F(EditorFixture, KeysAndWheelOnAHeldLayerBecomeOneStepOnRelease) {
   EXPECT_NEAR(layers()[0].scale, 0.25, 1e-12);
   key(Qt::Key_Right);
   EXPECT_NEAR(layers()[0].rotation, 0.087266, 1e-12);
+  // Undo and Escape wait while the layer is held.
+  key(Qt::Key_Z, Qt::ControlModifier);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(editor->stateManager().historyPosition, before);
+  EXPECT_FALSE(editor->closeWarningOpen());
   release(centreOf(layers()[0]));
   EXPECT_EQ(editor->stateManager().historyPosition, before + 1);
 

@@ -441,6 +441,12 @@ bool Pictavo::handleKeyEvent(QObject* receiver, QKeyEvent* e) {
     return true;
   }
   if (!keyHandlerRegistered_ || action == A::none) return false;
+  if (ours && activeLayerIndex_ >= 0) {
+    // A layer is held: undoing under it, or a warning taking the pointer from it, would leave the
+    // gesture on another step. Nothing happens until it is released.
+    e->accept();
+    return true;
+  }
 
   bool wanted = false;
   switch (action) {
