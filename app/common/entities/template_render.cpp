@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -23,9 +24,20 @@ int alphaThreshold(double fontSize) { return fontSize <= 14 ? 70 : 110; }
 
 void alphaCut(QImage& layer, int threshold) {
   if (layer.format() != QImage::Format_RGBA8888) layer = layer.convertToFormat(QImage::Format_RGBA8888);
-  for (int y = 0; y < layer.height(); ++y) {
+  // Runs over every pixel of a full-canvas layer, most of them clear: two clear pixels (all eight bytes
+  // zero) are passed over at once.
+  const int w = layer.width(), h = layer.height();
+  for (int y = 0; y < h; ++y) {
     uchar* px = layer.scanLine(y);
-    for (int x = 0; x < layer.width(); ++x) px[4 * x + 3] = px[4 * x + 3] >= threshold ? 255 : 0;
+    int x = 0;
+    for (; x + 1 < w; x += 2) {
+      quint64 two;
+      std::memcpy(&two, px + 4 * x, sizeof two);
+      if (two == 0) continue;
+      px[4 * x + 3] = px[4 * x + 3] >= threshold ? 255 : 0;
+      px[4 * x + 7] = px[4 * x + 7] >= threshold ? 255 : 0;
+    }
+    for (; x < w; ++x) px[4 * x + 3] = px[4 * x + 3] >= threshold ? 255 : 0;
   }
 }
 

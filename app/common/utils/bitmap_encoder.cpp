@@ -128,10 +128,25 @@ void compositeOnto(QImage& below, const QImage& layer) {
   const QImage top = layer.convertToFormat(QImage::Format_RGBA8888);
   const int w = std::min(below.width(), top.width());
   const int h = std::min(below.height(), top.height());
+  // A layer is mostly clear: two pixels whose alpha bytes are both zero are passed over at once.
+  static const quint64 alphas = [] {
+    const uchar bytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    quint64 m;
+    std::memcpy(&m, bytes, sizeof m);
+    return m;
+  }();
   for (int y = 0; y < h; ++y) {
     uchar* d = below.scanLine(y);
     const uchar* s = top.constScanLine(y);
-    for (int x = 0; x < w; ++x) over(d + 4 * x, s + 4 * x);
+    int x = 0;
+    for (; x + 1 < w; x += 2) {
+      quint64 two;
+      std::memcpy(&two, s + 4 * x, sizeof two);
+      if ((two & alphas) == 0) continue;
+      over(d + 4 * x, s + 4 * x);
+      over(d + 4 * x + 4, s + 4 * x + 4);
+    }
+    for (; x < w; ++x) over(d + 4 * x, s + 4 * x);
   }
 }
 

@@ -1,0 +1,175 @@
+// The task detail page with 200 entries over 200 simulated table cards in virtual time: opening it
+// (re-binding, storing, building and drawing the first frame), and the longest event-loop turn while
+// all 200 refresh with the page on screen (one turn: one virtual event, or one delivery of the workers'
+// results, and the Qt events it causes, paints included).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app_pages.h"
+#include "entities/ble_device.h"
+#include "refresh_device_dialog.h"
+#include "refresh_info_page.h"
+#include "services/refresh_logs.h"
+#include "services/template_service.h"
+#include "sim_run.h"
+#include "time/virtual_scheduler.h"
+
+namespace {
+
+constexpr int kEntries = 200;
+
+QList<SimDeviceSpec> cards() {
+  QList<SimDeviceSpec> out;
+  for (int i = 0; i < kEntries; ++i) {
+    SimDeviceSpec s;
+    s.address = 0xA4C13A000000ULL + quint64(i);
+    s.name = QStringLiteral("RA_074_%1").arg(i);
+    s.battery = 30 + i % 70;
+    s.replyDelayMs = 0;
+    out << s;
+  }
+  return out;
+}
+
+struct Env {
+  QTemporaryDir db;
+  std::unique_ptr<SimRun> run;
+  RefreshPtr task;
+
+  Env() {
+    run = std::make_unique<SimRun>(cards(), db.path(), SimRun::zeroLatency());
+    Registry::instance().put(std::make_shared<AppPages>());
+    const TemplatePtr design = run->templates().getDeviceDefaultTemplate(DeviceType::RA_074).first();
+    // Drawn once before, as the template list would have: fonts and pictures are loaded.
+    benchmark::DoNotOptimize(design->convertToImageList());
+    task = std::make_shared<Refresh>(QStringLiteral("bench-task"), QStringLiteral("大会场"), run->scheduler().nowMs(),
+                                     DeviceType::RA_074, run->entries(*design));
+  }
+};
+
+struct Shown {
+  RefreshInfoLogic logic;
+  std::unique_ptr<RefreshInfoPage> page;
+  explicit Shown(const RefreshPtr& task) {
+    logic.open(task);
+    page = std::make_unique<RefreshInfoPage>(logic);
+    page->resize(1080, 680);
+    page->show();
+    QApplication::processEvents();
+    // The first frame, drawn now.
+    benchmark::DoNotOptimize(page->grab());
+  }
+};
+
+void BM_DetailPageOpens(benchmark::State& state) {
+  Env env;
+  double longest = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    auto shown = std::make_unique<Shown>(env.task);
+    longest = std::max(longest, t.nsecsElapsed() / 1e6);
+    state.PauseTiming();
+    shown.reset();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.counters["longest_open_ms"] = longest;
+  std::printf("detail page of %d entries: longest opening %.1f ms\n", kEntries, longest);
+}
+BENCHMARK(BM_DetailPageOpens)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
+  for (auto _ : state) {
+    Env env;
+    Shown shown(env.task);
+    RefreshInfoPage* page = shown.page.get();
+    VirtualScheduler& vs = env.run->scheduler();
+    RefreshLogsService& engine = env.run->engine();
+    double longest = 0, longestPump = 0;
+    int turns = 0;
+    auto timed = [&](const std::function<void()>& turn, double& into) {
+      QElapsedTimer t;
+      t.start();
+      turn();
+      into = std::max(into, t.nsecsElapsed() / 1e6);
+      ++turns;
+    };
+
+    // Every card ticked, "刷新设备", face A, "执行任务 ".
+    timed([&] { page->selectAllVisible(true); QApplication::processEvents(); }, longest);
+    page->refreshDevice();
+    QApplication::processEvents();
+    RefreshDeviceDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<RefreshDeviceDialog*>(w); d && d->isVisible()) dialog = d;
+    if (!dialog) {
+      state.SkipWithError("no refresh dialog");
+      return;
+    }
+    dialog->faceButtons().first()->click();
+    // The press of "执行任务 ": the batch starts and the task is stored with its 200 new log ids.
+    double start = 0;
+    timed([&] { dialog->executeButton()->click(); QApplication::processEvents(); }, start);
+
+    auto ended = [&] {
+      for (const RefreshContentPtr& e : env.task->contents) {
+        const RefreshLogPtr l = e->refreshLog();
+        if (!l) return false;
+        const RefreshStatus s = l->value().status;
+        if (s != RefreshStatus::transferSuccess && s != RefreshStatus::notFound && !(l->value().retryCount >= 6))
+          return false;
+      }
+      return true;
+    };
+    QElapsedTimer wall;
+    wall.start();
+    while (!ended() && (!vs.idle() || engine.binsInProgress() > 0) && wall.elapsed() < 600000) {
+      // A bin in the pool: the clock waits for it; each delivery of results is a turn.
+      while (engine.binsInProgress() > 0) {
+        timed([] { QApplication::processEvents(); }, longestPump);
+        if (engine.binsInProgress() > 0) QThread::usleep(50);
+      }
+      timed([&] {
+        vs.step();
+        QApplication::processEvents();
+      }, longest);
+    }
+    int succeeded = 0;
+    for (const RefreshContentPtr& e : env.task->contents)
+      succeeded += e->refreshLog() && e->refreshLog()->value().status == RefreshStatus::transferSuccess;
+    const double worst = std::max(longest, longestPump);
+    state.counters["longest_turn_ms"] = worst;
+    state.counters["longest_virtual_event_ms"] = longest;
+    state.counters["longest_worker_delivery_ms"] = longestPump;
+    state.counters["batch_start_ms"] = start;
+    state.counters["turns"] = turns;
+    state.counters["succeeded"] = succeeded;
+    std::printf("%d entries refreshing with the page shown: %d succeeded, %d turns; longest turn while they refresh "
+                "%.2f ms (virtual event %.2f ms, workers' delivery %.2f ms); the press that starts the batch %.2f ms; "
+                "%.1f s of real time\n",
+                kEntries, succeeded, turns, worst, longest, longestPump, start, wall.elapsed() / 1000.0);
+  }
+}
+BENCHMARK(BM_LongestTurnWhileAllRefresh)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
