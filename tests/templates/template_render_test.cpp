@@ -92,6 +92,38 @@ TEST_F(TemplateRender, AlphaCutAtItsThresholds) {
   EXPECT_TRUE(QRect(108, 108, 184, 44).contains(opaqueBounds(l)));  // inside the padded box at (100, 100)
 }
 
+// The passes over whole layers take clear pixels two at a time: each pixel's result must still be its
+// own, whatever its neighbour and on an odd width's last pixel.
+TEST_F(TemplateRender, CutAndCompositingTreatEachPixelAlone) {
+  const QList<QRgb> pixels = {qRgba(0, 0, 0, 0),    qRgba(200, 10, 10, 120), qRgba(0, 0, 0, 0), qRgba(9, 9, 9, 0),
+                              qRgba(0, 0, 0, 0),    qRgba(0, 0, 0, 0),       qRgba(1, 2, 3, 255), qRgba(50, 60, 70, 69),
+                              qRgba(0, 0, 0, 0)};
+  auto row = [](const QList<QRgb>& values) {
+    QImage img(int(values.size()), 1, QImage::Format_RGBA8888);
+    for (int x = 0; x < values.size(); ++x) {
+      uchar* p = img.scanLine(0) + 4 * x;
+      p[0] = uchar(qRed(values[x])), p[1] = uchar(qGreen(values[x])), p[2] = uchar(qBlue(values[x])), p[3] = uchar(qAlpha(values[x]));
+    }
+    return img;
+  };
+  auto bytes = [](const QImage& img, int x) { return QByteArray(reinterpret_cast<const char*>(img.constScanLine(0) + 4 * x), 4); };
+  for (int width : {9, 8, 1}) {
+    const QList<QRgb> top = pixels.mid(0, width);
+    QImage cut = row(top);
+    TemplateLayers::alphaCut(cut, 70);
+    QImage below = row(QList<QRgb>(width, qRgba(30, 40, 50, 200)));
+    compositeOnto(below, row(top));
+    for (int x = 0; x < width; ++x) {
+      QImage one = row({top[x]});
+      TemplateLayers::alphaCut(one, 70);
+      EXPECT_EQ(bytes(cut, x), bytes(one, 0)) << width << " " << x;
+      QImage under = row({qRgba(30, 40, 50, 200)});
+      compositeOnto(under, row({top[x]}));
+      EXPECT_EQ(bytes(below, x), bytes(under, 0)) << width << " " << x;
+    }
+  }
+}
+
 // A text block's layer at (x, y) in a canvas with room around it.
 QImage textLayer(const QString& text, const QString& family, double fontSize, QSizeF box, QPointF at = {20, 20}) {
   TextBlock b(KeyValueForm("k", BlockType::text, text), box);
