@@ -235,14 +235,14 @@ TEST(EditorImage, FileIsReadOnceWhenKeptAndFailuresNameThePath) {
   img.fill(Qt::red);
   ASSERT_TRUE(img.save(path));
 
-  EditorImage kept{std::nullopt, path};
+  EditorImage kept{std::nullopt, path, {}};
   const QByteArray first = kept.safeByteArray(true);
   QFile::remove(path);
   EXPECT_EQ(kept.safeByteArray(true), first);  // served from memory: the file is gone
   EXPECT_EQ(kept.type(), EditorImageType::memory);
   EXPECT_EQ(decodeImageInfos(first, {}, {60, 60}).rawSize, QSizeF(30, 20));
 
-  EditorImage unmounted{std::nullopt, path};
+  EditorImage unmounted{std::nullopt, path, {}};
   try {
     unmounted.safeByteArray(false);
     FAIL();

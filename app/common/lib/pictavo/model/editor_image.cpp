@@ -23,6 +23,11 @@ QByteArray EditorImage::safeByteArray(bool keep) {
   return bytes;
 }
 
+QImage EditorImage::picture() {
+  if (decoded.isNull()) decoded = decodePicture(safeByteArray(true));
+  return decoded;
+}
+
 QByteArray readFileAsUint8List(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("Failed to read file: " + path).toStdString());

@@ -17,10 +17,17 @@ struct EditorImage {
   std::optional<QByteArray> byteArray;
   std::optional<QString> file;  // path
 
+  // The picture decoded upright, when its owner already has it (the main editor hands its own to the
+  // tools, so they do not decode it again).
+  QImage decoded;
+
   EditorImageType type() const;
   // The picture's bytes. A file is read; with `keep` (the page is still open) the bytes are kept,
   // so the file is not read again. Throws std::runtime_error "Failed to read file: <path>".
   QByteArray safeByteArray(bool keep = true);
+  // The decoded picture: `decoded`, else the bytes decoded once and kept. Throws as safeByteArray
+  // and decodePicture do.
+  QImage picture();
 };
 
 // All bytes of a file; throws std::runtime_error "Failed to read file: <path>".

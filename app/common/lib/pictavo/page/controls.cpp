@@ -321,6 +321,7 @@ BottomSheetHeaderRow::BottomSheetHeaderRow(const QString& title, bool dark, std:
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 4, 0, 8);
   auto* t = new QLabel(title, this);
+  title_ = t;
   QFont f = t->font();
   f.setPixelSize(20);
   f.setWeight(QFont::Bold);
@@ -345,6 +346,9 @@ BottomSheetHeaderRow::BottomSheetHeaderRow(const QString& title, bool dark, std:
   });
   row->addWidget(b, 0, Qt::AlignTop);
 }
+
+QString BottomSheetHeaderRow::title() const { return title_->text(); }
+void BottomSheetHeaderRow::setTitle(const QString& title) { title_->setText(title); }
 
 PlatformPopupBtn::PlatformPopupBtn(QList<PopupMenuOption> options, const QString& title, QWidget* parent)
     : QToolButton(parent) {

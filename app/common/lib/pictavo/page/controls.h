@@ -18,6 +18,7 @@
 #include "pictavo/model/editor_image.h"
 #include "pictavo/page/tween.h"
 
+class QLabel;
 class QTimer;
 
 namespace pictavo {
@@ -147,11 +148,15 @@ class BottomSheetHeaderRow : public QWidget {
   BottomSheetHeaderRow(const QString& title, bool darkTheme, std::function<void()> closeSheet,
                        QWidget* parent = nullptr);
   QAbstractButton* closeButton() const { return close_; }
+  QString title() const;
+  // A sheet whose title shows a value (the text tool's font scale) sets it anew.
+  void setTitle(const QString& title);
   // 0xFF424242 on a dark theme, 0xFFEEEEEE on a light one.
   static QRgb closeButtonColor(bool darkTheme) { return darkTheme ? 0xFF424242 : 0xFFEEEEEE; }
 
  private:
   QAbstractButton* close_;
+  QLabel* title_;
 };
 
 struct PopupMenuOption {

@@ -560,10 +560,13 @@ Init Pictavo::toolInitConfigs() const {
 
 namespace {
 
-// A tool gets the picture's bytes when the editor holds them, else its file.
-EditorImage toolImage(const EditorImage& image) {
-  return image.byteArray ? editorImageFromSource(image.byteArray, std::nullopt)
-                         : editorImageFromSource(std::nullopt, image.file);
+// A tool gets the picture's bytes when the editor holds them, else its file, and the decoded picture
+// when there is one.
+EditorImage toolImage(const EditorImage& image, const QImage& picture) {
+  EditorImage out = image.byteArray ? editorImageFromSource(image.byteArray, std::nullopt)
+                                    : editorImageFromSource(std::nullopt, image.file);
+  out.decoded = picture;
+  return out;
 }
 
 }  // namespace
@@ -642,7 +645,7 @@ QCoro::Task<> Pictavo::openPaintingEditor() {
   QPointer<Pictavo> self = this;
   SubEditorPage* page = nullptr;
   try {
-    page = make(toolImage(editorImage_), toolInitConfigs<PaintEditorInitConfigs>(), this);
+    page = make(toolImage(editorImage_, picture_), toolInitConfigs<PaintEditorInitConfigs>(), this);
   } catch (const std::exception& e) {
     log::error("paint tool failed to open: ", e);
     co_return;
@@ -705,7 +708,7 @@ QCoro::Task<> Pictavo::openCropRotateEditor() {
   init.onDone = [self](TransformConfigs t, double fit) { return self ? self->applyCropResult(t, fit) : nothing(); };
   SubEditorPage* page = nullptr;
   try {
-    page = make(toolImage(editorImage_), std::move(init), this);
+    page = make(toolImage(editorImage_, picture_), std::move(init), this);
   } catch (const std::exception& e) {
     log::error("crop tool failed to open: ", e);
     co_return;
@@ -722,7 +725,7 @@ QCoro::Task<> Pictavo::openFilterEditor() {
   QPointer<Pictavo> self = this;
   SubEditorPage* page = nullptr;
   try {
-    page = make(toolImage(editorImage_), toolInitConfigs<FilterEditorInitConfigs>(), this);
+    page = make(toolImage(editorImage_, picture_), toolInitConfigs<FilterEditorInitConfigs>(), this);
   } catch (const std::exception& e) {
     log::error("filter tool failed to open: ", e);
     co_return;
@@ -746,7 +749,7 @@ QCoro::Task<> Pictavo::openBlurEditor() {
   QPointer<Pictavo> self = this;
   SubEditorPage* page = nullptr;
   try {
-    page = make(toolImage(editorImage_), toolInitConfigs<BlurEditorInitConfigs>(), this);
+    page = make(toolImage(editorImage_, picture_), toolInitConfigs<BlurEditorInitConfigs>(), this);
   } catch (const std::exception& e) {
     log::error("blur tool failed to open: ", e);
     co_return;

@@ -61,8 +61,9 @@ CaptureFrame captureFrame(const CaptureContent& c, QSize max) {
   return f;
 }
 
-void paintStepPicture(QPainter& p, const CaptureContent& c, const QTransform& body, const CancelCheck& cancelled) {
-  if (c.source.isNull()) return;
+StepPicturePlacement placeStepPicture(const CaptureContent& c, const QTransform& body) {
+  StepPicturePlacement pl;
+  if (c.source.isNull()) return pl;
   // The picture: the transformed content fills the body; without a transform (no fixed box) the
   // picture is its rendered size, centred.
   const TransformedContentGeometry g = transformedContentGeometry(c.bodySize, c.step.transformConfigs);
@@ -73,34 +74,47 @@ void paintStepPicture(QPainter& p, const CaptureContent& c, const QTransform& bo
                                 (g.box.height() - c.infos.renderedSize.height()) / 2),
                         c.infos.renderedSize);
   QTransform boxToOut = g.boxToSpace * body;
-  QTransform pictureToOut = QTransform::fromScale(pictureRect.width() / c.source.width(),
-                                                  pictureRect.height() / c.source.height()) *
-                            QTransform::fromTranslate(pictureRect.left(), pictureRect.top()) * boxToOut;
+  pl.pictureToOut = QTransform::fromScale(pictureRect.width() / c.source.width(),
+                                          pictureRect.height() / c.source.height()) *
+                    QTransform::fromTranslate(pictureRect.left(), pictureRect.top()) * boxToOut;
 
   // Filter and blur at the resolution the picture is shown at (never above its own).
-  const double shown = std::sqrt(std::abs(pictureToOut.determinant()));
-  QImage picture = c.source;
+  const double shown = std::sqrt(std::abs(pl.pictureToOut.determinant()));
+  pl.picture = c.source;
   if (shown < 0.999) {
     const QSize size(pixelCount(c.source.width() * shown), pixelCount(c.source.height() * shown));
-    picture = c.source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    pictureToOut = QTransform::fromScale(double(c.source.width()) / size.width(),
-                                         double(c.source.height()) / size.height()) *
-                   pictureToOut;
+    pl.picture = c.source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pl.pictureToOut = QTransform::fromScale(double(c.source.width()) / size.width(),
+                                            double(c.source.height()) / size.height()) *
+                      pl.pictureToOut;
   }
-  healthCheck(cancelled);
   // The blur factor is in editor units of the picture's box.
-  const double pixelsPerUnit = double(picture.width()) / pictureRect.width();
-  picture = filteredImage(picture, c.step.filters, c.step.blur * pixelsPerUnit);
-  healthCheck(cancelled);
+  pl.pixelsPerUnit = double(pl.picture.width()) / pictureRect.width();
+  pl.clipped = g.clipped;
+  pl.clipToOut = g.clipToSpace * body;
+  pl.clip = g.clip;
+  return pl;
+}
 
+void drawStepPicture(QPainter& p, const StepPicturePlacement& pl, const QImage& picture) {
+  if (picture.isNull()) return;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  if (g.clipped) {
-    p.setTransform(g.clipToSpace * body);
-    p.setClipRect(g.clip, Qt::IntersectClip);
+  if (pl.clipped) {
+    p.setTransform(pl.clipToOut);
+    p.setClipRect(pl.clip, Qt::IntersectClip);
   }
-  drawThrough(p, picture, pictureToOut);
+  drawThrough(p, picture, pl.pictureToOut);
   p.restore();
+}
+
+void paintStepPicture(QPainter& p, const CaptureContent& c, const QTransform& body, const CancelCheck& cancelled) {
+  if (c.source.isNull()) return;
+  const StepPicturePlacement pl = placeStepPicture(c, body);
+  healthCheck(cancelled);
+  const QImage picture = filteredImage(pl.picture, c.step.filters, c.step.blur * pl.pixelsPerUnit);
+  healthCheck(cancelled);
+  drawStepPicture(p, pl, picture);
 }
 
 QImage renderStep(const CaptureContent& c, QSize max, const CancelCheck& cancelled) {

@@ -41,6 +41,21 @@ struct CaptureFrame {
 };
 CaptureFrame captureFrame(const CaptureContent& content, QSize maxOutputSize);
 
+// Where the step's picture goes: the picture scaled to the resolution it is shown at (never above
+// its own), the transform that draws it, the crop clip, and the picture's pixels per editor unit
+// (the blur's scale). A view that filters the picture itself draws its result with drawStepPicture.
+struct StepPicturePlacement {
+  QImage picture;
+  QTransform pictureToOut;
+  double pixelsPerUnit = 1;
+  bool clipped = false;
+  QTransform clipToOut;
+  QRectF clip;
+};
+StepPicturePlacement placeStepPicture(const CaptureContent& content, const QTransform& bodyToOut);
+// Draws `picture` (the placement's picture or a filtered copy of the same size) in its place.
+void drawStepPicture(QPainter& painter, const StepPicturePlacement& placement, const QImage& picture);
+
 // Draws the step's picture alone (transform, crop clip, filters, blur; no layers) through `bodyToOut`,
 // which maps body coordinates to the painter's. The editor's screen draws its picture with this, so
 // what it shows is what the export renders.

@@ -93,6 +93,7 @@ void PaintingController::addPaintInfo(PaintedModel stroke) {
   next.push_back(std::make_shared<PaintedModel>(std::move(stroke)));
   history_.push_back(std::move(next));
   ++historyPosition_;
+  ++historyVersion_;
   notify();
 }
 
@@ -102,12 +103,14 @@ void PaintingController::removeLayers(const QStringList& ids) {
   history_.push_back(next);
   ++historyPosition_;
   std::erase_if(history_.back(), [&](const StrokePtr& s) { return ids.contains(s->id); });
+  ++historyVersion_;
   notify();
 }
 
 void PaintingController::undo() {
   if (historyPosition_ > 0) {
     --historyPosition_;
+    ++historyVersion_;
     notify();
   }
 }
@@ -115,6 +118,7 @@ void PaintingController::undo() {
 void PaintingController::redo() {
   if (historyPosition_ < int(history_.size())) {
     ++historyPosition_;
+    ++historyVersion_;
     notify();
   }
 }

@@ -76,6 +76,8 @@ class PaintingController {
   void removeLayers(const QStringList& ids);
   void undo();
   void redo();
+  // Grows with every change of the strokes on the canvas (a step added, undone or redone).
+  quint64 historyVersion() const { return historyVersion_; }
 
   // ---- gestures -----------------------------------------------------------------------------------------
   // The canvas's scale gesture in its own coordinates (those of the editor body).
@@ -110,6 +112,7 @@ class PaintingController {
   bool inProgress_ = false;
   std::vector<StrokeList> history_;
   int historyPosition_ = 0;
+  quint64 historyVersion_ = 0;
   Signal<> changed_;
 };
 
