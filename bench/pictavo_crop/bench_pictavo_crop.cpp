@@ -1,0 +1,151 @@
+// The crop tool opened from the real main editor on a 4000 × 3000 photo (JPEG, quality 90), 1080 × 720:
+//   one move of a corner drag (the move event and the repaint it causes), at the fit zoom and zoomed
+//   in three times;
+//   done after every animation has ended, until the page hands its transform back (the main editor
+//   re-maps its layers and records the step inside that time).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "pictavo/page/editor_bars.h"
+#include "pictavo/page/pictavo.h"
+#include "pictavo/page/tool_registry.h"
+#include "pictavo/tools/crop_rotate/crop_rotate_editor.h"
+
+using namespace pictavo;
+
+namespace {
+
+// A photo-like picture: smooth light, texture and grain.
+const QByteArray& photoJpeg() {
+  static const QByteArray bytes = [] {
+    QImage i(4000, 3000, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    std::normal_distribution<double> grain(0, 5);
+    for (int y = 0; y < i.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(i.scanLine(y));
+      for (int x = 0; x < i.width(); ++x) {
+        const double light = 0.5 + 0.5 * std::sin(x * 0.0015) * std::cos(y * 0.002);
+        const double tex = 30 * std::sin(x * 0.05 + std::sin(y * 0.03) * 3);
+        const auto c = [&](double v) { return std::clamp(int(v + grain(rng)), 0, 255); };
+        row[x] = qRgb(c(200 * light + tex), c(150 * light + tex * 0.5 + 40), c(90 + 100 * (1 - light)));
+      }
+    }
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "JPEG", 90);
+    return out;
+  }();
+  return bytes;
+}
+
+void send(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void runFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The main editor measured and shown, the crop tool opened and faded in.
+struct Opened {
+  std::unique_ptr<Pictavo> editor;
+  CropRotateEditor* tool = nullptr;
+};
+Opened openTool() {
+  Opened o;
+  o.editor.reset(Pictavo::memory(photoJpeg(), {}));
+  o.editor->resize(1080, 720);
+  o.editor->show();
+  while (!o.editor->imageDecoded() || !o.editor->windowHandle() || !o.editor->windowHandle()->isExposed())
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  o.editor->bottomBar()->tools()[2]->click();
+  while (!o.editor->openSubEditor()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  o.tool = dynamic_cast<CropRotateEditor*>(o.editor->openSubEditor());
+  runFor(700);  // the fade and the frame's fade-in
+  return o;
+}
+
+void BM_CornerDragMove(benchmark::State& state) {
+  registerCropRotateTool();
+  Opened o = openTool();
+  CropRotateState& s = o.tool->state();
+  if (state.range(0)) {
+    s.keyboardZoom(1);
+    s.keyboardZoom(1);
+    runFor(400);
+  }
+  CropRotateView* view = o.tool->view();
+  view->repaint();
+  const QPointF corner = s.painterToBody().map(s.cropRect().bottomRight() - QPointF(2, 2));
+  send(view, QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
+  send(view, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+  send(view, QEvent::MouseMove, corner - QPointF(6, 6), Qt::NoButton, Qt::LeftButton);
+  runFor(5);  // updates are taken from 1 ms after the start
+  view->repaint();
+  int step = 0;
+  for (auto _ : state) {
+    // In and out along the diagonal, as a hand does.
+    const int k = step++ % 60;
+    const double d = 6 + (k < 30 ? k : 60 - k) * 5;
+    send(view, QEvent::MouseMove, corner - QPointF(d, d * 0.6), Qt::NoButton, Qt::LeftButton);
+    view->repaint();
+  }
+  if (s.cropRect() == s.viewRect()) state.SkipWithError("the drag did not reach the crop");
+  send(view, QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
+  state.SetLabel(state.range(0) ? "4000x3000 JPEG, zoom 3, 1080x720 page" : "4000x3000 JPEG, fit zoom, 1080x720 page");
+  PictavoTools::instance().cropRotate = nullptr;
+}
+BENCHMARK(BM_CornerDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DoneAfterAnimations(benchmark::State& state) {
+  registerCropRotateTool();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Opened o = openTool();
+    CropRotateState& s = o.tool->state();
+    // A square crop turned a quarter, zoomed and panned, every animation run out.
+    s.updateAspectRatio(1);
+    s.rotate();
+    s.keyboardZoom(0.6);
+    runFor(400);
+    s.keyboardPan({20, 0});
+    runFor(400);
+    QPointer<CropRotateEditor> tool = o.tool;
+    state.ResumeTiming();
+    tool->done();
+    while (tool && !tool->result().isCompleted()) QApplication::processEvents();
+    state.PauseTiming();
+    if (o.editor->stateManager().historyPosition != 1) state.SkipWithError("no step recorded");
+    runFor(400);
+    o.editor.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.SetLabel("4000x3000 JPEG, square crop turned and zoomed, main editor records the step");
+  PictavoTools::instance().cropRotate = nullptr;
+}
+BENCHMARK(BM_DoneAfterAnimations)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
