@@ -279,7 +279,9 @@ QWidget* StepperDemo::buildInfoStep() {
   l->setContentsMargins(10, 20, 10, 10);
   l->setSpacing(24);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(boldLabel(QStringLiteral("任务名称：")), 0, Qt::AlignTop);
+  auto* nameLabel = boldLabel(QStringLiteral("任务名称："));
+  nameLabel->setFixedHeight(40);  // level with the field
+  nameRow->addWidget(nameLabel, 0, Qt::AlignTop);
   auto* field = new QVBoxLayout;
   field->setSpacing(4);
   nameField_ = new QLineEdit(newTask_->name);
@@ -349,21 +351,18 @@ QWidget* StepperDemo::buildDeviceStep() {
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(10, 10, 10, 0);
   l->setSpacing(10);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(20);
-  row->addWidget(boldLabel(QStringLiteral("设备选择："), 0));
+  // The label, the two ways to add devices and the count head the table itself.
   bound_ = outlinedButton(QStringLiteral("从我的设备选择"), icons::devices, "fromBoundButton");
   scan_ = outlinedButton(QStringLiteral("扫描设备选择"), icons::bluetooth, "fromScanButton");
   connect(bound_, &QPushButton::clicked, this, [this] { addDevices(DevicePicker::Source::bound); });
   connect(scan_, &QPushButton::clicked, this, [this] { addDevices(DevicePicker::Source::scanned); });
   count_ = new QLabel;
   count_->setObjectName("selectedCount");
-  row->addWidget(bound_);
-  row->addWidget(scan_);
-  row->addWidget(count_);
-  row->addStretch(1);
-  l->addLayout(row);
   table_ = new PaginatedTable;
+  table_->setTitle(QStringLiteral("设备选择："));
+  table_->addHeaderAction(count_);
+  table_->addHeaderAction(bound_);
+  table_->addHeaderAction(scan_);
   table_->setShowCheckboxColumn(false);
   table_->setModel(rows_.get());
   table_->setColumnWidth(DeviceColumn::mac, 160);
@@ -381,7 +380,8 @@ QWidget* StepperDemo::buildDeviceStep() {
       showDevices();
     }
   };
-  l->addWidget(table_, 1);
+  l->addWidget(table_, 0, Qt::AlignTop);
+  l->addStretch(1);
   return w;
 }
 
@@ -553,7 +553,7 @@ QCoro::Task<bool> StepperDemo::finish() {
 
 AddRefreshDialog::AddRefreshDialog(QWidget* parent)
     : DialogFrame(QStringLiteral("addRefreshDialog"), QStringLiteral("创建刷新任务"), parent) {
-  fitToWindow(0);
+  fitToWindow();
   wizard_ = new StepperDemo;
   body()->addWidget(wizard_, 1);
   wizard_->onCreated = [this] { close(); };

@@ -36,8 +36,10 @@ QToolButton* iconButton(char16_t glyph, const QString& tip, const char* objectNa
   b->setIcon(style::icon(glyph, size, kIconGrey));
   b->setIconSize(QSize(size, size));
   b->setFixedSize(size + 12, size + 12);
-  b->setStyleSheet("QToolButton { border: none; border-radius: 6px; background: transparent; }"
-                   "QToolButton:hover, QToolButton:focus { background: rgba(0,0,0,0.08); }");
+  b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: transparent; }"
+                                  "QToolButton:hover { background: rgba(0,0,0,0.08); }"
+                                  "QToolButton:focus { border: 2px solid %1; }")
+                       .arg(style::rgb(style::theme().colorScheme.primary).name()));
   return b;
 }
 

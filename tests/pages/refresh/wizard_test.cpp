@@ -144,6 +144,7 @@ TEST_F(WizardTest, DevicesComeOnceEachWithTheirOwnTemplateAndThePickerListsOnlyN
   QStringList listed;
   for (const BleDevicePtr& d : page->rows().rows()) listed << d->value().deviceId();
   EXPECT_EQ(listed, QStringList({"A4C138F01102"})) << "not the task's device, not another type";
+  EXPECT_EQ(a11y::report(picker), "");
   picker->confirm();  // nothing ticked
   EXPECT_EQ(loading->current()->text, QStringLiteral("请选择设备"));
   EXPECT_TRUE(picker->isVisible());
