@@ -615,3 +615,31 @@ TEST_F(EmojiPage, SearchFindsByEnglishNameAndATapChooses) {
   ASSERT_EQ(layers().size(), 1u);
   EXPECT_EQ(layers()[0].emojiData()->emoji, QString::fromUtf16(u"\U0001F680"));
 }
+
+TEST_F(EmojiPage, TheKeyboardMovesChoosesAndOpensTones) {
+  openPhoto();
+  EmojiEditor* e = openEmoji();
+  ASSERT_TRUE(e);
+  EmojiGridView* grid = e->grid();
+  grid->setFocus(Qt::TabFocusReason);
+  grid->setCurrentIndex(QModelIndex());
+  key(Qt::Key_Right, Qt::NoModifier, grid);  // no current cell yet: the first
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  key(Qt::Key_Right, Qt::NoModifier, grid);
+  key(Qt::Key_Down, Qt::NoModifier, grid);
+  EXPECT_EQ(grid->currentIndex().row(), 1 + grid->columns());
+
+  const int wave = rowOf(e, QString::fromUtf16(u"\U0001F44B"));
+  grid->setCurrentIndex(grid->emojiModel()->index(wave, 0));
+  key(Qt::Key_F10, Qt::ShiftModifier, grid);
+  ASSERT_TRUE(e->skinToneOverlay());
+  EXPECT_TRUE(e->skinToneOverlay()->buttons().front()->hasFocus());
+  e->closeSkinTones();
+
+  const Emoji chosen = grid->emojiModel()->emojiAt(1 + grid->columns());
+  grid->setCurrentIndex(grid->emojiModel()->index(1 + grid->columns(), 0));
+  key(Qt::Key_Return, Qt::NoModifier, grid);
+  advance(400);
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(layers()[0].emojiData()->emoji, chosen.emoji);
+}

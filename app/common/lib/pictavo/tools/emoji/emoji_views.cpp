@@ -278,7 +278,9 @@ void EmojiGridView::scrollTo(const QModelIndex& index, ScrollHint) {
 QModelIndex EmojiGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const EmojiListModel* m = emojiModel();
   if (!m || m->rowCount() == 0) return {};
-  int r = currentIndex().isValid() ? currentIndex().row() : 0;
+  // Focus without a current cell starts on the first one.
+  if (!currentIndex().isValid()) return m->index(0, 0);
+  int r = currentIndex().row();
   const int rowsPerPage = std::max(1, int(viewport()->height() / box_));
   switch (action) {
     case MoveLeft: case MovePrevious: r -= 1; break;
@@ -352,7 +354,8 @@ void EmojiResultRow::scrollTo(const QModelIndex& index, ScrollHint) {
 QModelIndex EmojiResultRow::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const int n = model() ? model()->rowCount() : 0;
   if (n == 0) return {};
-  int r = currentIndex().isValid() ? currentIndex().row() : 0;
+  if (!currentIndex().isValid()) return model()->index(0, 0);
+  int r = currentIndex().row();
   switch (action) {
     case MoveLeft: case MovePrevious: case MoveUp: r -= 1; break;
     case MoveRight: case MoveNext: case MoveDown: r += 1; break;
