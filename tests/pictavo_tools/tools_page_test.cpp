@@ -111,13 +111,14 @@ TEST_F(ToolsFixture, FontScaleSheetReachesBothEndsAndEveryTenth) {
   EXPECT_EQ(text->fontScaleSheetTitle(), QStringLiteral("字体缩放 1.0x"));
   EXPECT_FALSE(text->fontScaleResetButton()->isEnabled());
   slider->setValue(11);
-  EXPECT_EQ(text->fontScaleSheetTitle(), QStringLiteral("字体缩放 1.4x"));
+  ASSERT_TRUE(text->fontScaleSheetHeader());
+  EXPECT_EQ(text->fontScaleSheetHeader()->title(), QStringLiteral("字体缩放 1.4x"));
   EXPECT_DOUBLE_EQ(text->field()->fontSize(), 24 * 1.4);
   EXPECT_TRUE(text->fontScaleResetButton()->isEnabled());
   slider->setValue(0);
-  EXPECT_EQ(text->fontScaleSheetTitle(), QStringLiteral("字体缩放 0.3x"));
+  EXPECT_EQ(text->fontScaleSheetHeader()->title(), QStringLiteral("字体缩放 0.3x"));
   slider->setValue(27);
-  EXPECT_EQ(text->fontScaleSheetTitle(), QStringLiteral("字体缩放 3.0x"));
+  EXPECT_EQ(text->fontScaleSheetHeader()->title(), QStringLiteral("字体缩放 3.0x"));
   text->fontScaleResetButton()->click();
   EXPECT_DOUBLE_EQ(text->model().fontScale(), 1.0);
   EXPECT_EQ(slider->value(), 7);

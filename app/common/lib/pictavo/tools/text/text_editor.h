@@ -43,6 +43,7 @@ class TextEditor : public SubEditorPage {
   QSlider* fontScaleSlider() const { return sheetSlider_; }
   QAbstractButton* fontScaleResetButton() const { return sheetReset_; }
   QString fontScaleSheetTitle() const;
+  BottomSheetHeaderRow* fontScaleSheetHeader() const { return sheet_ ? sheetHeader_ : nullptr; }
 
   void done();
   void close() { closePage(); }
@@ -88,7 +89,7 @@ class TextEditor : public SubEditorPage {
   BarColorPicker* picker_ = nullptr;
 
   QPointer<ModalBottomSheet> sheet_;
-  class BottomSheetHeaderRow* sheetHeader_ = nullptr;
+  BottomSheetHeaderRow* sheetHeader_ = nullptr;
   QSlider* sheetSlider_ = nullptr;
   QAbstractButton* sheetReset_ = nullptr;
   double scaleAtOpening_ = 1;
