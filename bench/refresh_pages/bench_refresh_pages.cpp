@@ -12,6 +12,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <memory>
 
 #include "app_pages.h"
@@ -26,6 +28,12 @@
 namespace {
 
 constexpr int kEntries = 200;
+
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 QList<SimDeviceSpec> cards() {
   QList<SimDeviceSpec> out;
@@ -96,13 +104,19 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
     RefreshInfoPage* page = shown.page.get();
     VirtualScheduler& vs = env.run->scheduler();
     RefreshLogsService& engine = env.run->engine();
-    double longest = 0, longestPump = 0;
+    double longest = 0, longestPump = 0, longestCpu = 0;
     int turns = 0;
+    std::vector<double> all;
+    // Wall time, which a busy machine stretches when it takes the core away, and this thread's own CPU time.
     auto timed = [&](const std::function<void()>& turn, double& into) {
       QElapsedTimer t;
+      const double cpu0 = threadCpuMs();
       t.start();
       turn();
-      into = std::max(into, t.nsecsElapsed() / 1e6);
+      const double ms = t.nsecsElapsed() / 1e6;
+      into = std::max(into, ms);
+      longestCpu = std::max(longestCpu, threadCpuMs() - cpu0);
+      all.push_back(ms);
       ++turns;
     };
 
@@ -121,6 +135,8 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
     // The press of "执行任务 ": the batch starts and the task is stored with its 200 new log ids.
     double start = 0;
     timed([&] { dialog->executeButton()->click(); QApplication::processEvents(); }, start);
+    all.clear();
+    longestCpu = 0;
 
     auto ended = [&] {
       for (const RefreshContentPtr& e : env.task->contents) {
@@ -149,6 +165,13 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
     for (const RefreshContentPtr& e : env.task->contents)
       succeeded += e->refreshLog() && e->refreshLog()->value().status == RefreshStatus::transferSuccess;
     const double worst = std::max(longest, longestPump);
+    std::sort(all.begin(), all.end());
+    auto quantile = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * double(all.size())))]; };
+    const long over16 = long(std::count_if(all.begin(), all.end(), [](double ms) { return ms >= 16.0; }));
+    state.counters["p99_turn_ms"] = quantile(0.99);
+    state.counters["p999_turn_ms"] = quantile(0.999);
+    state.counters["turns_over_16ms"] = double(over16);
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
     state.counters["longest_turn_ms"] = worst;
     state.counters["longest_virtual_event_ms"] = longest;
     state.counters["longest_worker_delivery_ms"] = longestPump;
@@ -157,8 +180,9 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
     state.counters["succeeded"] = succeeded;
     std::printf("%d entries refreshing with the page shown: %d succeeded, %d turns; longest turn while they refresh "
                 "%.2f ms (virtual event %.2f ms, workers' delivery %.2f ms); the press that starts the batch %.2f ms; "
-                "%.1f s of real time\n",
-                kEntries, succeeded, turns, worst, longest, longestPump, start, wall.elapsed() / 1000.0);
+                "%.1f s of real time; p99 %.2f ms, p99.9 %.2f ms, %ld turns of 16 ms or more, longest turn in CPU time %.2f ms\n",
+                kEntries, succeeded, turns, worst, longest, longestPump, start, wall.elapsed() / 1000.0, quantile(0.99),
+                quantile(0.999), over16, longestCpu);
   }
 }
 BENCHMARK(BM_LongestTurnWhileAllRefresh)->Iterations(1)->Unit(benchmark::kSecond);
