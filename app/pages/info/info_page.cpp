@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -129,6 +130,14 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
   grid_->setObjectName(QStringLiteral("infoGrid"));
   grid_->setGeometryRule(260, 10, 0.9009009009009008);
   grid_->setModel(model_);
+  // After the grid's own handler, which starts a new list at the top.
+  gridFilter_ = currentFilter();
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptScroll_ = grid_->verticalScrollBar()->value(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    const Filter now = currentFilter();
+    if (now == gridFilter_) grid_->verticalScrollBar()->setValue(keptScroll_);
+    gridFilter_ = now;
+  });
   gl->addWidget(grid_, 1);
   stack_->addWidget(gridPage_);
   body->addWidget(stack_, 1);
@@ -162,6 +171,10 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
 }
 
 InfoPage::~InfoPage() = default;
+
+InfoPage::Filter InfoPage::currentFilter() const {
+  return {state_->searchText(), state_->currentFolderId(), state_->favoritesOnly()};
+}
 
 void InfoPage::refresh() {
   const bool any = !state_->shown().isEmpty();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "info_card.h"
 #include "info_page_state.h"
@@ -81,7 +82,17 @@ class InfoPage : public QWidget, public CardHost {
   BatchBar* bar_ = nullptr;
   QWidget* drawerHost_;
   EndDrawer* drawer_;
-  bool starsShown_ = true;
+  // The filter the grid shows and its scroll position just before the shown list was rebuilt: a
+  // rebuild for a changed record keeps the position, a new filter starts at the top.
+  struct Filter {
+    QString search;
+    std::optional<QString> folderId;
+    bool favoritesOnly = false;
+    bool operator==(const Filter&) const = default;
+  };
+  Filter currentFilter() const;
+  Filter gridFilter_;
+  int keptScroll_ = 0;
 };
 
 }  // namespace info_pages

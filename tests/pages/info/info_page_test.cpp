@@ -20,6 +20,8 @@
 #include "info_fixture.h"
 #include "home_page.h"
 #include "info_list_model.h"
+#include "end_drawer.h"
+#include "info_actions.h"
 #include "info_picker.h"
 #include "register_pages.h"
 #include "widgets/batch_bar.h"
@@ -312,6 +314,50 @@ TEST_F(InfoPageTest, TenThousandRecordsBuildOnlyTheCardsInView) {
   ASSERT_NE(page->cardFor(9999), nullptr);
   EXPECT_EQ(page->cardFor(9999)->titleLabel()->text(), QStringLiteral("员工9999"));
   EXPECT_EQ(page->cardFor(0), nullptr);
+}
+
+TEST_F(InfoPageTest, AChangedRecordLeavesTheGridWhereItWasANewFilterShowsItsTop) {
+  QList<std::pair<zelt::BoxKey, Value>> all;
+  for (int i = 0; i < 300; ++i) {
+    const InfoPtr r = record(QStringLiteral("id%1").arg(i), QStringLiteral("员工%1").arg(i), 100000 - i, {}, false);
+    all.append({r->id, r->toJson()});
+  }
+  BoxStore::infoBox().putAll(all);
+  open();
+  QScrollBar* bar = page->grid()->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QApplication::processEvents();
+  const int middle = bar->value();
+  ASSERT_GT(middle, 0);
+  auto firstInView = [&] {
+    for (int row = 0; row < 300; ++row)
+      if (page->cardFor(row)) return row;
+    return -1;
+  };
+  const int row = firstInView();
+  const InfoPtr info = state().shown()[row];
+
+  // The star, a save in the side editor, a deletion elsewhere: the operator stays where they were.
+  page->cardFor(row)->star()->click();
+  ASSERT_TRUE(info->isFavorite());
+  EXPECT_EQ(bar->value(), middle) << "after the star";
+  ASSERT_NE(page->cardFor(row), nullptr);
+  EXPECT_EQ(page->cardFor(row)->info(), info);
+  page->openDrawer(info);
+  page->drawer()->titleField()->setText(QStringLiteral("改过"));
+  EXPECT_EQ(finish(page->drawer()->save()), true);
+  EXPECT_EQ(bar->value(), middle) << "after a save";
+  ASSERT_NE(page->cardFor(row), nullptr);
+  EXPECT_EQ(page->cardFor(row)->titleLabel()->text(), QStringLiteral("改过"));
+  EXPECT_EQ(run(info_pages::deleteInfo(page->state(), state().shown()[299])), true);
+  EXPECT_EQ(bar->value(), middle) << "after a deletion";
+
+  // A new search or folder starts at the top of what it shows.
+  page->searchField()->setText(QStringLiteral("员工1"));
+  EXPECT_EQ(bar->value(), 0);
+  bar->setValue(bar->maximum());
+  page->folderColumn()->select("2");
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(InfoPageTest, UnreadableRecordsAreLoggedSkippedAndKept) {
