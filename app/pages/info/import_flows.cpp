@@ -24,11 +24,15 @@ std::shared_ptr<ImportRead> readBytes(QByteArray bytes) {
 
 QCoro::Task<ImportRead> readWorkbookFile(QString path) {
   ImportRead read;
-  if (QFileInfo(path).size() > qint64(excel::kMaxFileBytes)) co_return read;
+  // Only a regular file, and never more than the reader takes: a device or a pipe may not end.
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > qint64(excel::kMaxFileBytes)) co_return read;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) co_return read;
-  const QByteArray bytes = file.readAll();
+  // Its size and one byte at most: a file that grows meanwhile comes in cut short and fails to decode.
+  const QByteArray bytes = file.read(info.size() + 1);
   file.close();
+  if (bytes.size() > qint64(excel::kMaxFileBytes)) co_return read;
   // The reader runs on a worker, so the window stays live while a large workbook decodes.
   QFuture<std::shared_ptr<ImportRead>> future = QtConcurrent::run(&readBytes, bytes);
   const std::shared_ptr<ImportRead> result = co_await future;

@@ -14,7 +14,8 @@ namespace info_pages {
 
 inline constexpr const char* kTemplateAsset = "assets/excel/导入模板.xlsx";
 
-// Reads the file off the UI thread. A file larger than the reader takes is refused unread.
+// Decodes the file off the UI thread. Anything but a regular file, or a file larger than the reader
+// takes, is refused unread.
 QCoro::Task<ImportRead> readWorkbookFile(QString path);
 
 // "选择文件": the open dialog, then the read with its messages ("读取成功", "Excel文件为空" for 2 s,

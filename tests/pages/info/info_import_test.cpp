@@ -123,7 +123,8 @@ TEST_F(InfoImportTest, EmptyUnreadableAndOversizedWorkbooksKeepTheDialog) {
   EXPECT_FALSE(loading->current().has_value());
   EXPECT_NE(dialog("importExcelDialog"), nullptr);
 
-  // Not a workbook; larger than the reader takes (a sparse file, refused unread); cancelled.
+  // Not a workbook; larger than the reader takes (a sparse file, refused unread); a device that never
+  // ends (its size reads as 0, so only a bounded read refuses it); cancelled.
   const QString junk = dir.filePath("junk.xls");
   QFile j(junk);
   ASSERT_TRUE(j.open(QIODevice::WriteOnly));
@@ -134,7 +135,7 @@ TEST_F(InfoImportTest, EmptyUnreadableAndOversizedWorkbooksKeepTheDialog) {
   ASSERT_TRUE(h.open(QIODevice::WriteOnly));
   ASSERT_TRUE(h.resize(qint64(excel::kMaxFileBytes) + 1));
   h.close();
-  for (const QString& path : {junk, huge}) {
+  for (const QString& path : {junk, huge, QStringLiteral("/dev/zero")}) {
     loading->clear();
     dialogs->answers.enqueue(path);
     EXPECT_EQ(finish(d->chooseFile()), false);
