@@ -63,7 +63,6 @@ class EndDrawer : public QWidget {
   QGridLayout* grid_;
   Subscription listSub_;
   std::vector<Subscription> fieldSubs_;
-  bool saving_ = false;
 };
 
 }  // namespace info_pages

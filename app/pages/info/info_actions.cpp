@@ -212,31 +212,4 @@ QCoro::Task<bool> saveImport(StatePtr state, std::shared_ptr<const ImportTable> 
   co_return ok;
 }
 
-QCoro::Task<bool> saveFolder(Folder folder) {
-  Loading::show(QStringLiteral("正在保存"));
-  bool ok = true;
-  try {
-    co_await folder.save();
-  } catch (const std::exception& e) {
-    log::error(QStringLiteral("folder save failed: ") + what(e));
-    ok = false;
-  }
-  if (ok) Loading::showSuccess(QStringLiteral("保存成功"));
-  else Loading::showError(QStringLiteral("保存失败"));
-  Loading::dismissBusy();
-  co_return ok;
-}
-
-QCoro::Task<bool> deleteFolder(Folder folder) {
-  bool ok = true;
-  try {
-    co_await folder.remove();
-  } catch (const std::exception& e) {
-    log::error(QStringLiteral("folder delete failed: ") + what(e));
-    ok = false;
-  }
-  if (!ok) Loading::showError(QStringLiteral("删除失败"));
-  co_return ok;
-}
-
 }  // namespace info_pages

@@ -8,7 +8,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "entities/folder.h"
 #include "entities/info.h"
 #include "import_table.h"
 
@@ -36,10 +35,5 @@ QCoro::Task<InfoPtr> saveEdited(StatePtr state, InfoPtr edited);
 QCoro::Task<bool> saveImport(StatePtr state, std::shared_ptr<const ImportTable> table);
 // The records of an import, created at `now` + k walking from the last row up.
 QList<InfoPtr> importedRecords(const ImportTable& table, qint64 now);
-
-// The folder dialog's "确定" ("正在保存").
-QCoro::Task<bool> saveFolder(Folder folder);
-// The rail's folder deletion; its records keep their folder id. Failure: "删除失败".
-QCoro::Task<bool> deleteFolder(Folder folder);
 
 }  // namespace info_pages
