@@ -143,6 +143,13 @@ void InfoCard::bind(InfoPtr info) {
   update();
 }
 
+QList<QWidget*> InfoCard::focusOrder() const {
+  QList<QWidget*> out;
+  for (QWidget* w : std::initializer_list<QWidget*>{star_, more_, tick_})
+    if (!w->isHidden()) out << w;
+  return out;
+}
+
 void InfoCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -42,6 +42,8 @@ class InfoCard : public QFrame {
   QToolButton* menuButton() const { return more_; }
   QMenu* menu() const { return menu_; }
   QCheckBox* tick() const { return tick_; }
+  // The controls the keyboard reaches on this card, in order: the star and the menu, or the tick box.
+  QList<QWidget*> focusOrder() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;

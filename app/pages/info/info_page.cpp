@@ -1,5 +1,6 @@
 #include "info_page.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,7 +192,76 @@ void InfoPage::resizeEvent(QResizeEvent* e) {
   drawer_->setGeometry(width() - EndDrawer::kWidth, 0, EndDrawer::kWidth, height());
 }
 
+namespace {
+
+// The next widget along the window's focus chain that Tab may reach and that passes `accept`; null
+// after a whole turn.
+template <typename Accept>
+QWidget* stepChain(QWidget* from, bool next, Accept accept) {
+  for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+       w = next ? w->nextInFocusChain() : w->previousInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && accept(w)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+int InfoPage::edgeRowInView(bool first) const {
+  int edge = -1;
+  for (QObject* o : grid_->viewport()->children()) {
+    auto* card = dynamic_cast<InfoCard*>(o);
+    if (!card || card->isHidden()) continue;
+    const int row = grid_->rowOf(card);
+    if (row >= 0 && (edge < 0 || (first ? row < edge : row > edge))) edge = row;
+  }
+  return edge;
+}
+
+bool InfoPage::focusNextPrevChild(bool next) {
+  QWidget* current = QApplication::focusWidget();
+  // Not a key: the focus leaves a widget being hidden (the side editor, a card scrolled away).
+  if (!current || !isAncestorOf(current) || !current->isVisible()) return QWidget::focusNextPrevChild(next);
+  auto focus = [next](QWidget* w) {
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  };
+  if (isDrawerOpen()) {
+    if (QWidget* w = stepChain(current, next, [this](QWidget* w) { return drawer_->isAncestorOf(w); })) return focus(w);
+    return true;
+  }
+  // A card's control of `row`, its first or its last, with the card wholly in view.
+  auto enter = [this](int row, bool first) -> QWidget* {
+    grid_->ensureRowVisible(row);
+    const InfoCard* card = cardFor(row);
+    const QList<QWidget*> order = card ? card->focusOrder() : QList<QWidget*>();
+    return order.isEmpty() ? nullptr : first ? order.first() : order.last();
+  };
+  QWidget* cards = grid_->viewport();
+  const int row = grid_->rowOf(current);
+  if (row >= 0) {
+    const QList<QWidget*> order = cardFor(row)->focusOrder();
+    const int to = int(order.indexOf(current)) + (next ? 1 : -1);
+    if (order.contains(current) && to >= 0 && to < order.size()) {
+      grid_->ensureRowVisible(row);
+      return focus(order[to]);
+    }
+    const int target = row + (next ? 1 : -1);
+    if (target >= 0 && target < state_->shown().size())
+      if (QWidget* w = enter(target, next)) return focus(w);
+    // Past the first or the last record: on to what lies beyond the cards.
+    if (QWidget* w = stepChain(current, next, [cards](QWidget* w) { return !cards->isAncestorOf(w); })) return focus(w);
+    return QWidget::focusNextPrevChild(next);
+  }
+  // Coming into the cards: forwards at the first one in view, backwards at the last one.
+  QWidget* ahead = stepChain(current, next, [](QWidget*) { return true; });
+  if (ahead && cards->isAncestorOf(ahead))
+    if (const int edge = edgeRowInView(next); edge >= 0)
+      if (QWidget* w = enter(edge, next)) return focus(w);
+  return QWidget::focusNextPrevChild(next);
+}
+
 void InfoPage::openDrawer(const InfoPtr& record) {
+  if (QWidget* f = QApplication::focusWidget(); f && !drawerHost_->isAncestorOf(f)) focusBefore_ = f;
   state_->endDrawerInfo.set(record);
   drawer_->edit(record);
   drawerHost_->setGeometry(rect());
@@ -201,7 +271,12 @@ void InfoPage::openDrawer(const InfoPtr& record) {
   drawer_->titleField()->setFocus();
 }
 
-void InfoPage::closeDrawer() { drawerHost_->hide(); }
+void InfoPage::closeDrawer() {
+  drawerHost_->hide();
+  // The keyboard goes back to where it was, a card's menu most often.
+  if (focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+  focusBefore_ = nullptr;
+}
 
 bool InfoPage::isDrawerOpen() const { return drawerHost_->isVisible(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -65,9 +66,14 @@ class InfoPage : public QWidget, public CardHost {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // Tab walks the records in shown order, bringing each card into view (only the cards in view
+  // exist); while the side editor is open it stays in the editor.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void refresh();
+  // The first or the last row whose card is in view; -1 when none.
+  int edgeRowInView(bool first) const;
 
   std::shared_ptr<InfoPageState> state_;
   QLineEdit* search_;
@@ -82,6 +88,7 @@ class InfoPage : public QWidget, public CardHost {
   BatchBar* bar_ = nullptr;
   QWidget* drawerHost_;
   EndDrawer* drawer_;
+  QPointer<QWidget> focusBefore_;  // while the side editor is open
   // The filter the grid shows and its scroll position just before the shown list was rebuilt: a
   // rebuild for a changed record keeps the position, a new filter starts at the top.
   struct Filter {

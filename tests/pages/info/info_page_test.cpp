@@ -360,6 +360,63 @@ TEST_F(InfoPageTest, AChangedRecordLeavesTheGridWhereItWasANewFilterShowsItsTop)
   EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(InfoPageTest, TheKeyboardWalksEveryRecordInOrderAndStaysInTheSideEditor) {
+  QList<std::pair<zelt::BoxKey, Value>> all;
+  for (int i = 0; i < 60; ++i) {
+    const InfoPtr r = record(QStringLiteral("id%1").arg(i), QStringLiteral("员工%1").arg(i), 100000 - i);
+    all.append({r->id, r->toJson()});
+  }
+  BoxStore::infoBox().putAll(all);
+  open();
+  QApplication::setActiveWindow(page.get());
+  info_pages::CardGridView* grid = page->grid();
+  auto tab = [](bool forward = true) {
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    return QApplication::focusWidget();
+  };
+  // Where the focus is: the row of its card and the control, and whether that card is wholly in view.
+  auto where = [&](QWidget* w) {
+    const int row = grid->rowOf(w);
+    const bool inView = row >= 0 && grid->viewport()->rect().contains(page->cardFor(row)->geometry());
+    return QStringLiteral("%1 %2%3").arg(row).arg(w->objectName(), inView || row < 0 ? "" : " (out of view)");
+  };
+
+  // From the grid on, star and menu of one card after the other, each brought into view.
+  grid->setFocus(Qt::TabFocusReason);
+  QStringList walked, expected;
+  for (int row = 0; row < 60; ++row) {
+    expected << QStringLiteral("%1 starButton").arg(row) << QStringLiteral("%1 moreButton").arg(row);
+    walked << where(tab()) << where(tab());
+  }
+  EXPECT_EQ(walked.join('\n'), expected.join('\n'));
+  // Past the last record the focus leaves the grid; back in, it walks the records backwards.
+  EXPECT_EQ(grid->rowOf(tab()), -1);
+  walked.clear();
+  expected.clear();
+  grid->ensureRowVisible(59);
+  page->cardFor(59)->menuButton()->setFocus(Qt::TabFocusReason);
+  for (int row = 59; row > 40; --row) {
+    expected << QStringLiteral("%1 starButton").arg(row) << QStringLiteral("%1 moreButton").arg(row - 1);
+    walked << where(tab(false)) << where(tab(false));
+  }
+  EXPECT_EQ(walked.join('\n'), expected.join('\n'));
+
+  // While the side editor is open the keyboard stays in it; closed, it is back on the card's menu.
+  QWidget* menu = QApplication::focusWidget();
+  page->cardFor(grid->rowOf(menu))->menu()->actions()[0]->trigger();
+  ASSERT_TRUE(page->isDrawerOpen());
+  for (int i = 0; i < 30; ++i) {
+    QWidget* f = tab(i % 3 != 0);
+    ASSERT_TRUE(page->drawer()->isAncestorOf(f)) << i << " " << (f ? f->objectName().toStdString() : "none");
+  }
+  const int scrolled = grid->verticalScrollBar()->value();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(page->isDrawerOpen());
+  EXPECT_EQ(QApplication::focusWidget(), menu);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+}
+
 TEST_F(InfoPageTest, UnreadableRecordsAreLoggedSkippedAndKept) {
   store(record("1", "甲", 1000));
   BoxStore::infoBox().put("broken", ValueMap{{"id", "broken"}, {"title", 5}});
