@@ -25,6 +25,11 @@ void clearBoundSelection() {
 BleDevicePtr keptCopy(const std::shared_ptr<BleDevice>& d) {
   BleDevice copy(*d);
   copy.isSelected = false;
+  // Nothing of a link belongs to the copy: its own connection sets these up again.
+  copy._subscription.reset();
+  copy.service.reset();
+  copy.setNotifyCharacteristic(std::nullopt);
+  copy.setWriteCharacteristic(std::nullopt);
   return makeObservable(std::move(copy));
 }
 
