@@ -169,7 +169,8 @@ TEST_F(EditorFixture, SecondaryButtonOpensTheMenuWithoutHoldingTheLayer) {
   QMenu* menu = editor->canvas()->contextMenu();
   ASSERT_TRUE(menu->isVisible());
   ASSERT_EQ(menu->actions().size(), 1);
-  EXPECT_EQ(menu->actions()[0]->text(), "Remove");
+  EXPECT_EQ(menu->actions()[0]->text(), "移除");  // the frame's own text, not English
+  EXPECT_GE(menu->actionGeometry(menu->actions()[0]).height(), 48);
   menu->actions()[0]->trigger();
   EXPECT_TRUE(layers().empty());
   EXPECT_EQ(editor->stateManager().historyPosition, 2);

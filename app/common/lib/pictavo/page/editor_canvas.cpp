@@ -61,7 +61,11 @@ EditorCanvas::EditorCanvas(Pictavo* editor)
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("layerContextMenu"));
-  QAction* removeAction = menu_->addAction(pictavo::icon(c.icons.removeElementZone, 20, Qt::black), QStringLiteral("Remove"));
+  menu_->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px 0 8px; }"
+                                      "QMenu::icon { padding-left: 8px; }"));
+  // The same text as the frame's remove button.
+  QAction* removeAction =
+      menu_->addAction(pictavo::icon(c.icons.removeElementZone, 20, Qt::black), c.i18n.layerInteraction.remove);
   removeAction->setData(QStringLiteral("remove"));
   connect(removeAction, &QAction::triggered, this, [this] {
     const int i = std::exchange(menuIndex_, -1);
