@@ -81,11 +81,13 @@ class EditorFixture : public ::testing::Test {
     Scheduler::setInstance(nullptr);
   }
 
-  // The editor on `bytes` at 1080 × 720, shown, measured.
-  pictavo::Pictavo* open(const QByteArray& bytes, pictavo::PictavoConfigs configs = {}) {
+  // The editor on `bytes` at 1080 × 720, shown, measured; a window of its own, or the page of
+  // `window` (which then shows).
+  pictavo::Pictavo* open(const QByteArray& bytes, pictavo::PictavoConfigs configs = {}, QWidget* window = nullptr) {
     pictavo::PictavoCallbacks callbacks;
     callbacks.onImageEditingComplete = [this](QByteArray png) { return complete(std::move(png)); };
-    editor = pictavo::Pictavo::memory(bytes, callbacks, configs);
+    editor = pictavo::Pictavo::memory(bytes, callbacks, configs, window);
+    if (window) window->show();
     editor->setPopPage([this] {
       ++pops;
       // As the owner does: the page goes after the handler that asked.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "accessibility_check.h"
 #include "pictavo/page/editor_bars.h"
@@ -482,6 +483,9 @@ TEST_F(EditorFixture, PaintStrokesAreOneStepEachAndOnlyTheLastIsCapturedAtOnce) 
   EXPECT_TRUE(shots[0]->broken);
   EXPECT_TRUE(shots[1]->broken);
   EXPECT_EQ(editor->stateManager().current().layers.size(), 3u);
+  editor->undoAction();  // waits while the tool's page fades out (its owed capture would take the wrong step)
+  EXPECT_EQ(editor->stateManager().current().layers.size(), 3u);
+  advance(150);
   editor->undoAction();
   EXPECT_EQ(editor->stateManager().current().layers.size(), 2u);
 }
@@ -534,6 +538,7 @@ TEST_F(EditorFixture, TheEmojiSheetTakesTheKeysAndItsEmojiComesAtTheConfiguredSc
   EXPECT_EQ(editor->stateManager().historyPosition, 1);
   EXPECT_EQ(pops, 0);
 
+  advance(1);  // the editor takes its controls back after the sheet
   editor->bottomBar()->tools()[5]->click();
   ASSERT_TRUE(choose);
   choose(emojiLayer());
@@ -541,6 +546,79 @@ TEST_F(EditorFixture, TheEmojiSheetTakesTheKeysAndItsEmojiComesAtTheConfiguredSc
   EXPECT_DOUBLE_EQ(layers().back().scale, 5.0);
   key(Qt::Key_Z, Qt::ControlModifier);  // the keys are back
   EXPECT_EQ(editor->stateManager().historyPosition, 1);
+}
+
+TEST_F(EditorFixture, WhatCoversTheEditorKeepsItsControlsAndGivesTheKeyboardBack) {
+  // The program's window: the shell's controls come first in it, then the editor's page.
+  QWidget window;
+  window.resize(1120, 720);
+  auto* shellButton = new QToolButton(&window);
+  shellButton->setObjectName(QStringLiteral("shellButton"));
+  ToolLog filter;
+  PictavoTools::instance().filter = fakeTool<FilterEditorInitConfigs>(filter);
+  std::function<void(std::optional<Layer>)> chooseEmoji;
+  PictavoTools::instance().emoji = [&](const PictavoConfigs&, std::function<void(std::optional<Layer>)> close,
+                                       QWidget* parent) {
+    chooseEmoji = std::move(close);
+    auto* content = new QToolButton(parent);
+    content->setObjectName(QStringLiteral("emojiContent"));
+    content->setFocusPolicy(Qt::StrongFocus);
+    return content;
+  };
+  open(encoded(photo(400, 300)), {}, &window);
+  editor->move(40, 0);
+  editor->addLayer(emojiLayer());
+  const auto inEditor = [&] {
+    QWidget* f = QApplication::focusWidget();
+    return f == editor.data() || editor->isAncestorOf(f);
+  };
+
+  struct Cover {
+    const char* name;
+    std::function<void()> open, close;
+  };
+  const Cover covers[] = {
+      {"tool page", [&] { editor->bottomBar()->tools()[3]->click(); advance(300); },
+       [&] { filter.page->closePage(); advance(300); }},
+      {"emoji sheet", [&] { editor->bottomBar()->tools()[5]->click(); },
+       [&] {
+         chooseEmoji(std::nullopt);
+         runUntil([&] { return !editor->openSheet(); });
+         advance(1);  // the editor resumes after the sheet
+       }},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    // Tab never reaches the bars beneath, and nothing undoes or closes the editor under its cover.
+    EXPECT_FALSE(editor->appBar()->undoButton()->isEnabled());
+    for (int i = 0; i < 16; ++i) {
+      key(Qt::Key_Tab);
+      QWidget* f = QApplication::focusWidget();
+      EXPECT_FALSE(editor->appBar()->isAncestorOf(f) || editor->bottomBar()->isAncestorOf(f))
+          << "Tab " << i << " reached " << (f ? f->objectName().toStdString() : "");
+    }
+    editor->undoAction();
+    editor->closeEditor();
+    EXPECT_EQ(editor->stateManager().historyPosition, 1);
+    EXPECT_FALSE(editor->closeWarningOpen());
+    EXPECT_EQ(pops, 0);
+    // Its content has the keyboard as it closes; afterwards the editor has it, not the shell.
+    QWidget* content = editor->openSheet() ? editor->openSheet()->content() : filter.page.data();
+    content->setFocus();
+    c.close();
+    EXPECT_TRUE(inEditor()) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(editor->appBar()->undoButton()->isEnabled());
+  }
+
+  // Done's dialog gives the keyboard back to the done button it came from.
+  QAbstractButton* done = editor->appBar()->doneButton();
+  done->setFocus();
+  key(Qt::Key_Space, Qt::NoModifier, done);
+  ASSERT_TRUE(runUntil([&] { return !completions.empty() && !editor->isFinishing(); }));
+  advance(150);
+  EXPECT_EQ(QApplication::focusWidget(), done);
+  delete editor.data();
 }
 
 TEST_F(EditorFixture, EditingATextLayerChangesItInPlaceAsOneStep) {
@@ -567,6 +645,7 @@ TEST_F(EditorFixture, EditingATextLayerChangesItInPlaceAsOneStep) {
   EXPECT_EQ(layers()[0].textData()->color, 0xFFFF0000u);
   EXPECT_EQ(layers()[0].offset, QPointF(40, 20));  // place and size stay
   EXPECT_DOUBLE_EQ(layers()[0].scale, 1.5);
+  advance(250);  // the text tool's page has gone
   editor->undoAction();
   EXPECT_EQ(layers()[0].textData()->text, "旧");
 }

@@ -1,5 +1,6 @@
 #include "pictavo/page/bottom_sheet.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,8 @@ void ModalBottomSheet::setContent(QWidget* content) {
 
 void ModalBottomSheet::closeWith(std::optional<std::any> value) {
   if (!result_.complete(std::move(value))) return;
+  // The keyboard goes back to the page beneath, not to whatever follows the sheet in the window.
+  if (isAncestorOf(QApplication::focusWidget()) && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
   hide();
   deleteLater();
 }

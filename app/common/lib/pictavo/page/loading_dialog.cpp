@@ -1,5 +1,6 @@
 #include "pictavo/page/loading_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,6 +58,7 @@ void LoadingDialog::remove(Handle handle) {
   QPointer<LoadingOverlayWidget> w = it->widget;
   entries_.erase(it);
   if (w) {
+    w->returnFocus();
     w->hide();
     w->deleteLater();
   }
@@ -84,10 +86,19 @@ LoadingOverlayWidget::LoadingOverlayWidget(QWidget* context, const PictavoConfig
     update(cardRect().toAlignedRect());
   });
   spin_->start();
+  previousFocus_ = QApplication::focusWidget();
   QWidget::show();
   raise();
   // The barrier is modal: the keyboard focus leaves the page beneath.
   setFocus(Qt::OtherFocusReason);
+}
+
+void LoadingOverlayWidget::returnFocus() {
+  if (!hasFocus()) return;
+  // Back where it was, or to the page; never to whatever follows the dialog in the window.
+  QWidget* to = previousFocus_ && previousFocus_->isVisible() && previousFocus_->isEnabled() ? previousFocus_.data()
+                                                                                            : parentWidget();
+  if (to) to->setFocus(Qt::OtherFocusReason);
 }
 
 void LoadingOverlayWidget::fadeIn() {

@@ -68,6 +68,8 @@ class LoadingOverlayWidget : public QWidget {
   const QString& message() const { return message_; }
   // The card's rectangle (the dialog proper) in the overlay's coordinates.
   QRectF cardRect() const;
+  // Before it goes: the keyboard focus back to the widget that had it when the dialog showed.
+  void returnFocus();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -78,6 +80,7 @@ class LoadingOverlayWidget : public QWidget {
 
  private:
   QString message_;
+  QPointer<QWidget> previousFocus_;
   QRgb textColor_;
   Tween fade_;
   double opacity_ = 0;

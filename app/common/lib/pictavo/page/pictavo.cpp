@@ -198,6 +198,14 @@ void Pictavo::decodeImage(std::optional<TransformConfigs> transform) {
   rebuild();
 }
 
+void Pictavo::setControlsCovered(bool covered) {
+  // Beneath a tool page or the emoji sheet the editor's own controls take neither the focus nor a key.
+  appBar_->setEnabled(!covered);
+  bottomBar_->setEnabled(!covered);
+}
+
+bool Pictavo::covered() const { return subEditorOpen_ || sheet_ || isFinishing_; }
+
 void Pictavo::rebuild() {
   const bool held = activeLayerIndex_ >= 0;
   appBar_->setVisible(!held);
@@ -262,7 +270,7 @@ void Pictavo::removeLayer(int index, const Layer* layer) {
 }
 
 void Pictavo::undoAction() {
-  if (!stateManager_.canUndo()) return;
+  if (covered() || !stateManager_.canUndo()) return;
   clearSelection();
   stateManager_.undo();
   decodeImage(stateManager_.current().transformConfigs);
@@ -270,7 +278,7 @@ void Pictavo::undoAction() {
 }
 
 void Pictavo::redoAction() {
-  if (!stateManager_.canRedo()) return;
+  if (covered() || !stateManager_.canRedo()) return;
   clearSelection();
   stateManager_.redo();
   decodeImage(stateManager_.current().transformConfigs);
@@ -494,7 +502,8 @@ void Pictavo::popNow() {
 }
 
 void Pictavo::closeEditor() {
-  if (popping_ || closeWarningOpen_) return;
+  // Escape closes an open tool first (onEscape); the editor beneath it does not leave.
+  if (popping_ || closeWarningOpen_ || subEditorOpen_ || sheet_) return;
   if (stateManager_.historyPosition > 0 && !isFinishing_ && !imageFailed_) {
     closeWarning();
     return;
@@ -573,7 +582,7 @@ EditorImage toolImage(const EditorImage& image, const QImage& picture) {
 
 QCoro::Task<std::optional<std::any>> Pictavo::openPage(SubEditorPage* page, int durationMs) {
   if (!page) co_return std::nullopt;
-  if (subEditorOpen_ || isFinishing_ || popping_) {
+  if (subEditorOpen_ || sheet_ || isFinishing_ || popping_) {
     page->deleteLater();
     co_return std::nullopt;
   }
@@ -597,9 +606,10 @@ QCoro::Task<std::optional<std::any>> Pictavo::openPage(SubEditorPage* page, int 
       [guard, fade](double v) {
         if (guard) fade->setOpacity(v);
       },
-      [guard] {
+      [self, guard] {
         if (!guard) return;
         guard->setGraphicsEffect(nullptr);
+        if (self) self->setControlsCovered(true);
         guard->onOpened();
       });
   const Completer<std::optional<std::any>> result = page->result();
@@ -609,6 +619,8 @@ QCoro::Task<std::optional<std::any>> Pictavo::openPage(SubEditorPage* page, int 
 }
 
 void Pictavo::finishSubEditor(QPointer<SubEditorPage> page, int durationMs) {
+  // The controls show again as the page fades; they act once it has gone.
+  setControlsCovered(false);
   const auto closed = [this, page] {
     if (page) {
       page->hide();
@@ -792,11 +804,13 @@ QCoro::Task<> Pictavo::openEmojiEditor() {
   }
   // The main editor's keys are off while the sheet is open (Escape closes the sheet).
   keyHandlerRegistered_ = false;
+  setControlsCovered(true);
   const Completer<std::optional<std::any>> result = sheet->result();
   std::optional<std::any> value = co_await result.wait();
   if (!self) co_return;
   keyHandlerRegistered_ = true;
   sheet_ = nullptr;
+  setControlsCovered(false);
   if (value)
     if (const Layer* chosen = std::any_cast<Layer>(&*value)) {
       Layer layer = *chosen;

@@ -153,6 +153,9 @@ class Pictavo : public QWidget {
   Pictavo(EditorImage image, PictavoCallbacks callbacks, PictavoConfigs configs, QWidget* parent);
 
   void checkInteractiveViewer();
+  void setControlsCovered(bool covered);
+  // A tool page, the emoji sheet or done's dialog lies over the editor: undo, redo and closing wait.
+  bool covered() const;
   void clearSelection();
   void setTempLayer(const Layer& layer);
   void updateTempLayer();
