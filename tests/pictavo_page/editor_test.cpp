@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,6 +61,25 @@ PictavoTools::PageTool<Init> fakeTool(ToolLog& log) {
 }
 
 }  // namespace
+
+TEST_F(EditorFixture, TheBottomBarCentresItsSixToolsAt600AndScrollsOnANarrowerPage) {
+  open(encoded(photo(400, 300)));
+  EditorBottomBar* bar = editor->bottomBar();
+  QStringList keys, labels;
+  for (FlatIconTextButton* b : bar->tools()) {
+    keys << b->objectName();
+    labels << b->text();
+  }
+  EXPECT_EQ(keys, QStringList({"open-painting-editor-btn", "open-text-editor-btn", "open-crop-rotate-editor-btn",
+                               "open-filter-editor-btn", "open-blur-editor-btn", "open-emoji-editor-btn"}));
+  EXPECT_EQ(labels, QStringList({"绘画", "文本", "裁剪/旋转", "滤镜", "模糊", "表情符号"}));
+  QScrollBar* scroll = bar->scrollArea()->horizontalScrollBar();
+  EXPECT_EQ(bar->scrollArea()->geometry(), QRect((1080 - 600) / 2, 0, 600, 56));
+  EXPECT_EQ(scroll->maximum(), 0);
+  editor->resize(500, 720);
+  EXPECT_EQ(bar->scrollArea()->width(), 500);
+  EXPECT_EQ(scroll->maximum(), 100);  // the 600 row scrolls by the 100 it lacks
+}
 
 TEST_F(EditorFixture, DraggingSnapsToTheCentreAndIsOneStep) {
   open(encoded(photo(400, 300)));
@@ -548,6 +568,30 @@ TEST_F(EditorFixture, TheEmojiSheetTakesTheKeysAndItsEmojiComesAtTheConfiguredSc
   EXPECT_EQ(editor->stateManager().historyPosition, 1);
 }
 
+TEST_F(EditorFixture, TabWalksTheBarsInOrderAndStopsOnNothingUnseen) {
+  QWidget window;
+  window.resize(1120, 720);
+  auto* shellButton = new QToolButton(&window);
+  shellButton->setObjectName(QStringLiteral("shellButton"));
+  ToolLog filter;
+  PictavoTools::instance().filter = fakeTool<FilterEditorInitConfigs>(filter);
+  open(encoded(photo(400, 300)), {}, &window);
+  editor->move(40, 0);
+  editor->addLayer(emojiLayer());
+  shellButton->setFocus();
+  QStringList walk;
+  for (int i = 0; i < 7; ++i) {
+    key(Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    walk << (f ? f->objectName() : QString());
+  }
+  // Neither the page itself nor the bottom bar's scroll area is a stop; only the tools that open are.
+  EXPECT_EQ(walk.join(' ').toStdString(),
+            "MainEditorCloseButton MainEditorUndoButton MainEditorRedoButton MainEditorDoneButton "
+            "open-filter-editor-btn shellButton MainEditorCloseButton");
+  delete editor.data();
+}
+
 TEST_F(EditorFixture, WhatCoversTheEditorKeepsItsControlsAndGivesTheKeyboardBack) {
   // The program's window: the shell's controls come first in it, then the editor's page.
   QWidget window;
@@ -595,7 +639,7 @@ TEST_F(EditorFixture, WhatCoversTheEditorKeepsItsControlsAndGivesTheKeyboardBack
     for (int i = 0; i < 16; ++i) {
       key(Qt::Key_Tab);
       QWidget* f = QApplication::focusWidget();
-      EXPECT_FALSE(editor->appBar()->isAncestorOf(f) || editor->bottomBar()->isAncestorOf(f))
+      EXPECT_FALSE(f == editor.data() || editor->appBar()->isAncestorOf(f) || editor->bottomBar()->isAncestorOf(f))
           << "Tab " << i << " reached " << (f ? f->objectName().toStdString() : "");
     }
     editor->undoAction();

@@ -58,6 +58,8 @@ EditorBottomBar::EditorBottomBar(Pictavo* editor) : QWidget(editor), editor_(edi
   const ImageEditorIcons& ic = c.icons;
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("MainEditorBottomBarScroll"));
+  // The buttons and the scroll bar are the stops; the area itself is none.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -111,9 +113,9 @@ void EditorBottomBar::refresh() {
 }
 
 void EditorBottomBar::layoutRow() {
-  // At least min(600, the page's width), at most 600 unless the buttons need more.
+  // 600 wide (more only if the buttons need it): centred on a wider page, scrolling on a narrower one.
   const int natural = row_->layout()->minimumSize().width();
-  const int w = std::max(natural, std::min(600, width()));
+  const int w = std::max(natural, 600);
   const bool scrolls = w > width();
   row_->resize(w, height() - (scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0));
   // Centred while it fits, scrolled from the left edge otherwise.

@@ -104,7 +104,9 @@ Pictavo::Pictavo(EditorImage image, PictavoCallbacks callbacks, PictavoConfigs c
   setObjectName(QStringLiteral("Pictavo"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#Pictavo { background: black; }"));
-  setFocusPolicy(Qt::StrongFocus);
+  // It holds the keyboard between its controls (after a sheet or a dialog, on a click on the picture)
+  // but is no Tab stop of its own: a stop on the bare page shows nothing.
+  setFocusPolicy(Qt::ClickFocus);
   // The capture controller starts its workers at once; they live as long as the page.
   screenshot_ = std::make_unique<ContentRecorderController>(configs_);
   desktopInteractionManager_.rebuild = [this] { rebuild(); };
