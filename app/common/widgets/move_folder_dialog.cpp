@@ -136,18 +136,7 @@ MoveFolderDialog::MoveFolderDialog(FolderType type, std::optional<QString> first
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(24, 16, 24, 16);
   l->setSpacing(12);
-  auto* head = new QHBoxLayout;
-  head->addWidget(style::dialogTitle(QStringLiteral("移动文件夹")), 1);
-  auto* close = new QToolButton;
-  close->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setAutoRaise(true);
-  close->setFocusPolicy(Qt::StrongFocus);
-  close->setIcon(style::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
-  close->setIconSize(QSize(22, 22));
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  head->addWidget(close);
-  l->addLayout(head);
+  l->addLayout(style::dialogHeader(this, QStringLiteral("移动文件夹")));
 
   auto* box = new QFrame;
   box->setObjectName("moveBox");

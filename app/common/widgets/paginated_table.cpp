@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -797,4 +798,20 @@ void PaginatedTable::placeSelectAll() {
   const int x = header_->sectionViewportPosition(0);
   const int w = header_->sectionSize(0);
   selectAll_->setGeometry(x + (w - s.width()) / 2, (header_->height() - s.height()) / 2, s.width(), s.height());
+}
+
+QVBoxLayout* PaginatedTable::scrollingBody(QWidget* page, const QString& bodyName) {
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  auto* body = new QWidget;
+  body->setObjectName(bodyName);
+  scroll->setWidget(body);
+  auto* l = new QVBoxLayout(body);
+  l->setContentsMargins(20, 16, 20, 16);  // ten rows fit the window without scrolling
+  return l;
 }

@@ -21,6 +21,8 @@
 
 #include "widgets/table_rows_model.h"
 
+class QVBoxLayout;
+
 class QCheckBox;
 class QComboBox;
 class QPainter;
@@ -118,6 +120,9 @@ class PaginatedTable : public QWidget {
   // A source column of fixed width; the other columns share the rest.
   void setColumnWidth(int column, int width);
   static constexpr int kRowHeight = 48;
+  // A page whose table grows with its rows per page scrolls as a whole: fills `page` with a scroll
+  // area holding a body named `bodyName` and returns the body's layout.
+  static QVBoxLayout* scrollingBody(QWidget* page, const QString& bodyName);
   // For a page's column delegate: the table's cell background (white, the tint of a ticked row, the
   // divider); false on a filler row, where nothing more is drawn.
   static bool paintCellBackground(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index);

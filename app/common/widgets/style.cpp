@@ -1,6 +1,8 @@
 #include "widgets/style.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QPainterPath>
 
 #include "reactive/registry.h"
+#include "widgets/accessible.h"
 #include "services/config_store.h"
 
 namespace style {
@@ -65,6 +68,41 @@ QLabel* dialogTitle(const QString& text) {
   f.setPixelSize(20);
   title->setFont(f);
   return title;
+}
+
+QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour) {
+  auto* close = new QToolButton;
+  close->setObjectName("closeIcon");
+  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
+  close->setAutoRaise(true);
+  close->setCursor(Qt::PointingHandCursor);
+  close->setFocusPolicy(Qt::StrongFocus);
+  close->setIcon(icon(icons::close, 22, colour));
+  close->setIconSize(QSize(22, 22));
+  QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+  return close;
+}
+
+QHBoxLayout* dialogHeader(QDialog* dialog, const QString& title) {
+  auto* head = new QHBoxLayout;
+  head->addWidget(dialogTitle(title), 1);
+  head->addWidget(dialogCloseButton(dialog));
+  return head;
+}
+
+QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* objectName) {
+  const QColor primary = rgb(theme().colorScheme.primary);
+  auto* b = new QPushButton(icon(glyph, 18, primary), text);
+  b->setObjectName(objectName);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::StrongFocus);
+  b->setAutoDefault(false);
+  b->setFixedHeight(40);
+  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
+                                  " border-radius: 20px; padding: 0 16px; }"
+                                  "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.05); }")
+                       .arg(primary.name()));
+  return b;
 }
 
 QPushButton* dialogButton(const QString& text, bool primary) {

@@ -24,6 +24,8 @@ inline constexpr char16_t home = 0xe88a, devices = 0xe1b1, colorLens = 0xe3b7, m
 class QDialog;
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
+class QToolButton;
 
 namespace style {
 
@@ -36,8 +38,14 @@ QIcon icon(char16_t code, int size, const QColor& colour, bool outlined = false)
 void frameDialog(QDialog* dialog);
 // A dialog's title line (20 pixels).
 QLabel* dialogTitle(const QString& text);
+// The × of a dialog's title line: rejects `dialog`, reachable by Tab, named "关闭" for screen readers.
+QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour = QColor(0x44, 0x47, 0x4e));
+// The usual title line: the title (20 pixels) on the left, the × on the right.
+QHBoxLayout* dialogHeader(QDialog* dialog, const QString& title);
 // A dialog's button: the primary one filled in the theme's primary colour, the others flat.
 QPushButton* dialogButton(const QString& text, bool primary);
+// A rounded, outlined button in the primary colour with a glyph before its text (40 high).
+QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* objectName);
 
 // The theme the program draws with now (the configured one, or the default before start-up).
 const ThemeData& theme();

@@ -93,16 +93,8 @@ QWidget* dialogTitleRow(const QString& title, QDialog* dialog) {
   QFont tf = t->font();
   tf.setPixelSize(22);
   t->setFont(tf);
-  auto* close = new QToolButton;
-  close->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setAutoRaise(true);
-  close->setFocusPolicy(Qt::StrongFocus);
-  close->setIcon(shell::icon(DeviceIcons::close, 22, kIconGrey));
-  close->setIconSize(QSize(22, 22));
-  QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
   head->addWidget(t, 1);
-  head->addWidget(close);
+  head->addWidget(style::dialogCloseButton(dialog, kIconGrey));
   return row;
 }
 

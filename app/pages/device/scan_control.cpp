@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "device_widgets.h"
 #include "reactive/registry.h"
 #include "services/ble_device_service.h"
 #include "services/ble_plus_service.h"
@@ -51,6 +52,20 @@ QCoro::Task<> toggle() {
   } catch (const std::exception& e) {
     log::error("scan toggle", e);
   }
+}
+
+Face face(char16_t idleGlyph, const QString& idleText, const QString& scanningText) {
+  switch (button()) {
+    case Button::unsupported:
+      return {DeviceIcons::error, QStringLiteral("蓝牙不支持"), false};
+    case Button::off:
+      return {DeviceIcons::error, QStringLiteral("蓝牙未开启"), false};
+    case Button::scanning:
+      return {DeviceIcons::stop, scanningText, true};
+    case Button::idle:
+      break;
+  }
+  return {idleGlyph, idleText, true};
 }
 
 void release() {

@@ -12,6 +12,14 @@ enum class Button { unsupported, off, scanning, idle };
 // From the Bluetooth service's adapter state and scanning flag.
 Button button();
 
+// What the button shows now; each page has its own glyph and texts for idle and scanning.
+struct Face {
+  char16_t glyph;
+  QString text;
+  bool enabled;
+};
+Face face(char16_t idleGlyph, const QString& idleText, const QString& scanningText);
+
 // "蓝牙正在执行刷新设备..." / "蓝牙正在更新电量..." while a refresh or a battery refresh holds the scan.
 inline const QString kRefreshHolds = QStringLiteral("蓝牙正在执行刷新设备，扫描任务中，不能停止，请稍后再试");
 inline const QString kBatteryHolds = QStringLiteral("蓝牙正在更新电量，扫描任务中，不能停止，请稍后再试");

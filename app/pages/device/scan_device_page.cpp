@@ -171,23 +171,8 @@ void ScanDevicePage::sort(int column, bool ascending) {
 void ScanDevicePage::syncScanButton() {
   const QColor primary = QColor::fromRgba(shell::theme().colorScheme.primary);
   const QColor grey(0x9E, 0x9E, 0x9E);
-  char16_t glyph = DeviceIcons::sync;
-  QString text;
-  bool enabled = true;
-  switch (ScanControl::button()) {
-    case ScanControl::Button::unsupported:
-      glyph = DeviceIcons::error, text = QStringLiteral("蓝牙不支持"), enabled = false;
-      break;
-    case ScanControl::Button::off:
-      glyph = DeviceIcons::error, text = QStringLiteral("蓝牙未开启"), enabled = false;
-      break;
-    case ScanControl::Button::scanning:
-      glyph = DeviceIcons::stop, text = QStringLiteral("停止");
-      break;
-    case ScanControl::Button::idle:
-      glyph = DeviceIcons::sync, text = QStringLiteral("扫描设备");
-      break;
-  }
+  const auto [glyph, text, enabled] =
+      ScanControl::face(DeviceIcons::sync, QStringLiteral("扫描设备"), QStringLiteral("停止"));
   const QColor colour = enabled ? primary : grey;
   scanButton_->setText(text);
   scanButton_->setIcon(shell::icon(glyph, 18, colour));

@@ -247,23 +247,8 @@ void SearchDevicePage::syncScanButton() {
   const ColorScheme& cs = shell::theme().colorScheme;
   const QColor primary = QColor::fromRgba(cs.primary);
   const QColor grey(0x9E, 0x9E, 0x9E);
-  char16_t glyph = DeviceIcons::search;
-  QString text;
-  bool enabled = true;
-  switch (ScanControl::button()) {
-    case ScanControl::Button::unsupported:
-      glyph = DeviceIcons::error, text = QStringLiteral("蓝牙不支持"), enabled = false;
-      break;
-    case ScanControl::Button::off:
-      glyph = DeviceIcons::error, text = QStringLiteral("蓝牙未开启"), enabled = false;
-      break;
-    case ScanControl::Button::scanning:
-      glyph = DeviceIcons::stop, text = QStringLiteral("停止搜索");
-      break;
-    case ScanControl::Button::idle:
-      glyph = DeviceIcons::search, text = QStringLiteral("点击搜索");
-      break;
-  }
+  const auto [glyph, text, enabled] =
+      ScanControl::face(DeviceIcons::search, QStringLiteral("点击搜索"), QStringLiteral("停止搜索"));
   const QColor colour = enabled ? primary : grey;
   scanButton_->setText(text);
   scanButton_->setIcon(shell::icon(glyph, 20, colour));

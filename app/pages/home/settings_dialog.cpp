@@ -123,15 +123,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   QFont tf = title->font();
   tf.setPixelSize(22);
   title->setFont(tf);
-  auto* close = new QToolButton;
-  close->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setAutoRaise(true);
-  close->setIcon(shell::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
-  close->setIconSize(QSize(22, 22));
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
   head->addWidget(title, 1);
-  head->addWidget(close);
+  head->addWidget(style::dialogCloseButton(this));
   l->addLayout(head);
 
   picture_ = new QStackedWidget;

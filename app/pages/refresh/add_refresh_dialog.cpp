@@ -43,20 +43,6 @@ QLabel* boldLabel(const QString& text, int width = 100) {
   return l;
 }
 
-QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* objectName) {
-  const QColor primary = style::rgb(style::theme().colorScheme.primary);
-  auto* b = new QPushButton(style::icon(glyph, 18, primary), text);
-  b->setObjectName(objectName);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::StrongFocus);
-  b->setAutoDefault(false);
-  b->setFixedHeight(40);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
-                                  " border-radius: 20px; padding: 0 16px; }"
-                                  "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.05); }")
-                       .arg(primary.name()));
-  return b;
-}
 
 // The grey film over the chosen template while it is hovered or its button has the focus.
 class ReselectVeil : public QWidget {
@@ -352,8 +338,8 @@ QWidget* StepperDemo::buildDeviceStep() {
   l->setContentsMargins(10, 10, 10, 0);
   l->setSpacing(10);
   // The label, the two ways to add devices and the count head the table itself.
-  bound_ = outlinedButton(QStringLiteral("从我的设备选择"), icons::devices, "fromBoundButton");
-  scan_ = outlinedButton(QStringLiteral("扫描设备选择"), icons::bluetooth, "fromScanButton");
+  bound_ = style::outlinedButton(QStringLiteral("从我的设备选择"), icons::devices, "fromBoundButton");
+  scan_ = style::outlinedButton(QStringLiteral("扫描设备选择"), icons::bluetooth, "fromScanButton");
   connect(bound_, &QPushButton::clicked, this, [this] { addDevices(DevicePicker::Source::bound); });
   connect(scan_, &QPushButton::clicked, this, [this] { addDevices(DevicePicker::Source::scanned); });
   count_ = new QLabel;

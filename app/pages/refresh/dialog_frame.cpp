@@ -27,15 +27,7 @@ DialogFrame::DialogFrame(const QString& objectName, const QString& title, QWidge
   head->addWidget(centre_, 1);
   auto* right = new QHBoxLayout;
   right->addStretch(1);
-  close_ = new QToolButton;
-  close_->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close_, QStringLiteral("关闭"));
-  close_->setAutoRaise(true);
-  close_->setCursor(Qt::PointingHandCursor);
-  close_->setFocusPolicy(Qt::StrongFocus);
-  close_->setIcon(style::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
-  close_->setIconSize(QSize(22, 22));
-  connect(close_, &QToolButton::clicked, this, &QDialog::reject);
+  close_ = style::dialogCloseButton(this);
   right->addWidget(close_);
   head->addLayout(right, 1);
   l->addLayout(head);

@@ -55,20 +55,6 @@ QCoro::Task<bool> deleteFrom(QPointer<RefreshInfoPage> page) {
   co_return co_await page->deleteSelected();
 }
 
-QPushButton* barButton(const QString& text, char16_t glyph, const char* objectName) {
-  const QColor primary = style::rgb(style::theme().colorScheme.primary);
-  auto* b = new QPushButton(style::icon(glyph, 18, primary), text);
-  b->setObjectName(objectName);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::StrongFocus);
-  b->setAutoDefault(false);
-  b->setFixedHeight(40);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
-                                  " border-radius: 20px; padding: 0 16px; }"
-                                  "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.05); }")
-                       .arg(primary.name()));
-  return b;
-}
 
 QString describe(const Refresh& t) {
   return QStringLiteral("Refresh{id: %1, name: %2, deviceType: %3, contents: %4}")
@@ -156,8 +142,8 @@ RefreshInfoPage::RefreshInfoPage(RefreshInfoLogic& logic, QWidget* parent)
   search_->setFixedSize(280, 40);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { setKeyword(t); });
   bar->addAction(search_);
-  addBound_ = barButton(QStringLiteral("添加我的设备"), icons::devices, "addBoundButton");
-  addScan_ = barButton(QStringLiteral("添加扫描设备"), icons::bluetooth, "addScanButton");
+  addBound_ = style::outlinedButton(QStringLiteral("添加我的设备"), icons::devices, "addBoundButton");
+  addScan_ = style::outlinedButton(QStringLiteral("添加扫描设备"), icons::bluetooth, "addScanButton");
   connect(addBound_, &QPushButton::clicked, this, [this] { addDevice(DevicePicker::Source::bound); });
   connect(addScan_, &QPushButton::clicked, this, [this] { addDevice(DevicePicker::Source::scanned); });
   bar->addAction(addBound_);

@@ -71,19 +71,7 @@ QList<RefreshPtr> filter(const QList<RefreshPtr>& tasks, const QString& keyword)
 
 RefreshPage::RefreshPage(QWidget* parent) : QWidget(parent), source_(RefreshTable::makeSource()) {
   setObjectName("refreshPage");
-  // The table grows with the rows per page: the page scrolls.
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* body = new QWidget;
-  body->setObjectName("refreshBody");
-  scroll->setWidget(body);
-  auto* l = new QVBoxLayout(body);
-  l->setContentsMargins(20, 16, 20, 16);  // ten rows fit the window without scrolling
+  QVBoxLayout* l = PaginatedTable::scrollingBody(this, QStringLiteral("refreshBody"));
   table_ = new PaginatedTable;
   table_->setTitle(QStringLiteral("我的刷新任务"));
 

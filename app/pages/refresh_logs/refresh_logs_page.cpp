@@ -31,19 +31,7 @@ QCoro::Task<bool> deleteFrom(QPointer<RefreshLogsPage> page) {
 RefreshLogsPage::RefreshLogsPage(QWidget* parent)
     : QWidget(parent), engine_(Registry::instance().tryFind<RefreshLogsService>()), source_(RefreshLogsTable::makeSource()) {
   setObjectName("refreshLogsPage");
-  // The table grows with the rows per page: the page scrolls.
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(scroll);
-  auto* body = new QWidget;
-  body->setObjectName("refreshLogsBody");
-  scroll->setWidget(body);
-  auto* l = new QVBoxLayout(body);
-  l->setContentsMargins(20, 16, 20, 16);  // ten rows fit the window without scrolling
+  QVBoxLayout* l = PaginatedTable::scrollingBody(this, QStringLiteral("refreshLogsBody"));
   table_ = new PaginatedTable;
   table_->setTitle(QStringLiteral("设备列表"));
 

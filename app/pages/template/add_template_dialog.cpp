@@ -156,18 +156,7 @@ AddTemplateDialog::AddTemplateDialog(std::optional<QString> folderId, bool favor
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(24, 16, 24, 16);
   l->setSpacing(10);
-  auto* head = new QHBoxLayout;
-  head->addWidget(style::dialogTitle(QStringLiteral("添加模板")), 1);
-  auto* close = new QToolButton;
-  close->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setAutoRaise(true);
-  close->setFocusPolicy(Qt::StrongFocus);
-  close->setIcon(style::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
-  close->setIconSize(QSize(22, 22));
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  head->addWidget(close);
-  l->addLayout(head);
+  l->addLayout(style::dialogHeader(this, QStringLiteral("添加模板")));
 
   l->addWidget(label(QStringLiteral("选择模板：")));
   QList<std::optional<DeviceType>> types;

@@ -28,18 +28,7 @@ TemplatePickerDialog::TemplatePickerDialog(DeviceType type, QWidget* parent) : Q
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(16, 12, 16, 12);
   l->setSpacing(8);
-  auto* head = new QHBoxLayout;
-  head->addWidget(style::dialogTitle(QStringLiteral("选择模板")), 1);
-  auto* close = new QToolButton;
-  close->setObjectName("closeIcon");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setAutoRaise(true);
-  close->setFocusPolicy(Qt::StrongFocus);
-  close->setIcon(style::icon(icons::close, 22, QColor(0x44, 0x47, 0x4e)));
-  close->setIconSize(QSize(22, 22));
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  head->addWidget(close);
-  l->addLayout(head);
+  l->addLayout(style::dialogHeader(this, QStringLiteral("选择模板")));
 
   page_ = new TemplatePage(type);
   l->addWidget(page_, 1);

@@ -58,7 +58,8 @@ class TaskFixture : public PageFixture {
   }
   // A stored, listed user template of the size given, with text blocks of those keys.
   TemplatePtr addTemplate(const QString& name, int w, int h, const QStringList& textKeys = {}) {
-    auto t = std::make_shared<Template>(QStringLiteral("tpl-%1").arg(++made_), w, h, 1000 + made_);
+    const int n = ++made_;
+    auto t = std::make_shared<Template>(QStringLiteral("tpl-%1").arg(n), w, h, 1000 + n);
     t->name.set(name);
     double y = 20;
     for (const QString& key : textKeys) {
