@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 
 #include "batch_import_dialog.h"
 #include "excel/excel.h"
@@ -147,6 +150,34 @@ TEST_F(InfoImportTest, EmptyUnreadableAndOversizedWorkbooksKeepTheDialog) {
   EXPECT_EQ(finish(d->chooseFile()), false);  // the open dialog answers a cancel
   EXPECT_TRUE(loading->calls().isEmpty());
   EXPECT_NE(dialog("importExcelDialog"), nullptr);
+}
+
+TEST_F(InfoImportTest, ADialogClosedWhileTheWorkbookIsReadOpensNothing) {
+  open();
+  const QString path = writeWorkbook("名单.xlsx", 3);
+  // Every worker busy until released, so the read surely finishes after the dialog is gone.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  auto release = std::make_shared<QSemaphore>();
+  const int workers = pool->maxThreadCount();
+  for (int i = 0; i < workers; ++i) pool->start([release] { release->acquire(); });
+  auto unblock = qScopeGuard([&] { release->release(workers); });  // also when an assertion ends the test
+  auto* d = static_cast<info_pages::ImportExcelDialog*>(page->openImportDialog());
+  dialogs->answers.enqueue(path);
+  std::optional<bool> opened;
+  page_fixture::store(d->chooseFile(), &opened);
+  EXPECT_FALSE(opened.has_value());
+  d->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(dialog("importExcelDialog"), nullptr);
+  unblock.dismiss();
+  release->release(workers);
+  QElapsedTimer t;
+  t.start();
+  while (!opened && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_FALSE(*opened);
+  EXPECT_EQ(dialog("batchImportDialog"), nullptr);
+  EXPECT_TRUE(hasCall(Op::dismissBusy, ""));
 }
 
 TEST_F(InfoImportTest, TheBlankWorkbookIsSavedUnderAFreeName) {
