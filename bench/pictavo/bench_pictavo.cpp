@@ -12,6 +12,7 @@
 #include <cmath>
 #include <random>
 
+#include "bench_photo.h"
 #include "pictavo/model/color_matrix.h"
 #include "pictavo/render/encode.h"
 #include "pictavo/render/jpeg_encoder.h"
@@ -22,38 +23,18 @@ using namespace pictavo;
 
 namespace {
 
-// A photo-like picture: smooth light, texture and grain (neither flat nor pure noise).
-const QImage& photo() {
-  static const QImage img = [] {
-    QImage i(4000, 3000, QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    std::normal_distribution<double> grain(0, 5);
-    for (int y = 0; y < i.height(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(i.scanLine(y));
-      for (int x = 0; x < i.width(); ++x) {
-        const double light = 0.5 + 0.5 * std::sin(x * 0.0015) * std::cos(y * 0.002);
-        const double tex = 30 * std::sin(x * 0.05 + std::sin(y * 0.03) * 3);
-        const auto c = [&](double v) { return std::clamp(int(v + grain(rng)), 0, 255); };
-        row[x] = qRgb(c(200 * light + tex), c(150 * light + tex * 0.5 + 40), c(90 + 100 * (1 - light)));
-      }
-    }
-    return i;
-  }();
-  return img;
-}
-
 QString ppmPath() {
   static QTemporaryDir dir;
   static const QString path = [] {
     const QString p = dir.filePath("photo.ppm");
-    photo().convertToFormat(QImage::Format_RGB888).save(p, "PPM");
+    bench::photo().convertToFormat(QImage::Format_RGB888).save(p, "PPM");
     return p;
   }();
   return path;
 }
 
 void BM_OurJpegEncoder(benchmark::State& state) {
-  const QImage& picture = photo();  // made once, outside the timing
+  const QImage& picture = bench::photo();  // made once, outside the timing
   for (auto _ : state) benchmark::DoNotOptimize(JpegHealthyEncoder().encode(picture));
 }
 
@@ -81,7 +62,7 @@ CaptureContent editedStep() {
   step.layers.push_back(Layer::painting(
       {PaintedModel(0xFFFF0000, false, PaintModeE::freeStyle, points, 1, 8), {400, 200}, 1}, {.offset = {-200, 150}}));
   const QSizeF body(1280, 720);
-  return {photo(), step, body, imageInfosFor(photo().size(), step.transformConfigs, body)};
+  return {bench::photo(), step, body, imageInfosFor(bench::photo().size(), step.transformConfigs, body)};
 }
 
 void BM_FinalCaptureBeforePng(benchmark::State& state) {
@@ -101,7 +82,7 @@ void BM_PngOfTheCapture(benchmark::State& state) {
 void BM_TrimTransparentMargin(benchmark::State& state) {
   QImage framed(2000, 1500, QImage::Format_ARGB32_Premultiplied);
   framed.fill(Qt::transparent);
-  QPainter(&framed).drawImage(QRect(100, 80, 1800, 1340), photo());
+  QPainter(&framed).drawImage(QRect(100, 80, 1800, 1340), bench::photo());
   for (auto _ : state) benchmark::DoNotOptimize(resizeCropRect(framed, findBoundingBox(framed)));
 }
 

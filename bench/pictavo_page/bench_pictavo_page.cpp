@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_photo.h"
 #include "pictavo/page/editor_canvas.h"
 #include "pictavo/page/pictavo.h"
 
@@ -23,37 +24,13 @@ using namespace pictavo;
 
 namespace {
 
-// A photo-like picture: smooth light, texture and grain.
-const QByteArray& photoJpeg() {
-  static const QByteArray bytes = [] {
-    QImage i(4000, 3000, QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    std::normal_distribution<double> grain(0, 5);
-    for (int y = 0; y < i.height(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(i.scanLine(y));
-      for (int x = 0; x < i.width(); ++x) {
-        const double light = 0.5 + 0.5 * std::sin(x * 0.0015) * std::cos(y * 0.002);
-        const double tex = 30 * std::sin(x * 0.05 + std::sin(y * 0.03) * 3);
-        const auto c = [&](double v) { return std::clamp(int(v + grain(rng)), 0, 255); };
-        row[x] = qRgb(c(200 * light + tex), c(150 * light + tex * 0.5 + 40), c(90 + 100 * (1 - light)));
-      }
-    }
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    i.save(&b, "JPEG", 90);
-    return out;
-  }();
-  return bytes;
-}
-
 QString photoFile() {
   static QTemporaryDir dir;
   static const QString path = [] {
     const QString p = dir.filePath("photo.jpg");
     QFile f(p);
     f.open(QIODevice::WriteOnly);
-    f.write(photoJpeg());
+    f.write(bench::photoJpeg());
     return p;
   }();
   return path;
@@ -72,7 +49,7 @@ void untilShown(Pictavo* editor) {
 }
 
 void BM_DragLayer(benchmark::State& state) {
-  std::unique_ptr<Pictavo> editor(Pictavo::memory(photoJpeg(), {}));
+  std::unique_ptr<Pictavo> editor(Pictavo::memory(bench::photoJpeg(), {}));
   editor->resize(1080, 720);
   editor->show();
   untilShown(editor.get());
@@ -129,13 +106,3 @@ void BM_FirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_photo.h"
 #include "pictavo/model/color_matrix.h"
 #include "pictavo/render/step_renderer.h"
 #include "pictavo/tools/emoji/emoji_catalogue.h"
@@ -25,26 +26,6 @@ namespace {
 const QSize kWindow(1280, 800);
 const QSizeF kBody(1280, 800 - 112);
 
-// A photo-like picture: smooth light, texture and grain.
-const QImage& photo() {
-  static const QImage img = [] {
-    QImage i(4000, 3000, QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    std::normal_distribution<double> grain(0, 5);
-    for (int y = 0; y < i.height(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(i.scanLine(y));
-      for (int x = 0; x < i.width(); ++x) {
-        const double light = 0.5 + 0.5 * std::sin(x * 0.0015) * std::cos(y * 0.002);
-        const double tex = 30 * std::sin(x * 0.05 + std::sin(y * 0.03) * 3);
-        const auto c = [&](double v) { return std::clamp(int(v + grain(rng)), 0, 255); };
-        row[x] = qRgb(c(200 * light + tex), c(150 * light + tex * 0.5 + 40), c(90 + 100 * (1 - light)));
-      }
-    }
-    return i;
-  }();
-  return img;
-}
-
 template <typename Init>
 Init initFor() {
   Init init;
@@ -57,7 +38,7 @@ Init initFor() {
 EditorImage image() {
   EditorImage i;
   i.byteArray = QByteArray("unused: the picture is decoded");
-  i.decoded = photo();
+  i.decoded = bench::photo();
   return i;
 }
 
@@ -110,10 +91,10 @@ void BM_FilterDoneMainRedraw(benchmark::State& state) {
   QImage out(kBody.toSize(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     CaptureContent c;
-    c.source = photo();
+    c.source = bench::photo();
     c.step.filters = model.activeFilters();
     c.bodySize = kBody;
-    c.infos = imageInfosFor(photo().size(), c.step.transformConfigs, kBody);
+    c.infos = imageInfosFor(bench::photo().size(), c.step.transformConfigs, kBody);
     out.fill(Qt::transparent);
     QPainter p(&out);
     paintStepPicture(p, c, QTransform());
@@ -201,7 +182,7 @@ int main(int argc, char** argv) {
     if (!m.contains(QLatin1String("propagateSizeHints"))) std::fprintf(stderr, "%s\n", qPrintable(m));
   });
   QApplication app(argc, argv);
-  photo();
+  bench::photo();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
