@@ -1,6 +1,7 @@
 #include "utils/image_util.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -108,6 +109,22 @@ TEST_F(ImageFolderFixture, NothingWithoutFolderOnCancelOrUnreadablePicture) {
   EXPECT_FALSE(ImageUtil::chooseImageToSaveLocal());
   EXPECT_EQ(noticeTexts(), QStringList{"提示/图片读取失败"});
   EXPECT_TRUE(QFile::exists(images_.filePath("2025/3-7/broken.png")));  // the copy stays
+}
+
+// What the open dialog lets the operator pick besides files: a pipe would hang the copy (a device
+// such as /dev/zero would fill the disk), a folder cannot be copied. Refused before anything is copied.
+TEST_F(ImageFolderFixture, APickThatIsNoRegularFileIsRefusedUncopied) {
+  const QString fifo = source_.filePath("pipe.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(source_.filePath("folder.png")));
+  for (const QString& path : {fifo, source_.filePath("folder.png")}) {
+    SCOPED_TRACE(path.toStdString());
+    notices_->clear();
+    picked_ = path;
+    EXPECT_FALSE(ImageUtil::chooseImageToSaveLocal());
+    EXPECT_EQ(noticeTexts(), QStringList{"提示/图片读取失败"});
+  }
+  EXPECT_TRUE(QDir(images_.filePath("2025/3-7")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
 TEST_F(ImageFolderFixture, SavedBytesAreNamedByMicroseconds) {

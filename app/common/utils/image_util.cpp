@@ -15,6 +15,7 @@
 
 #include "reactive/registry.h"
 #include "services/config_store.h"
+#include "utils/bounded_file.h"
 #include "utils/notices.h"
 
 namespace {
@@ -126,6 +127,11 @@ std::optional<ImageUtil::ChosenImage> ImageUtil::chooseImageToSaveLocal() {
   if (!imageFolder) return std::nullopt;
   const auto picked = hooks().pickImageFile();
   if (!picked) return std::nullopt;
+  // A device or FIFO picked in the dialog would be copied for ever (filling the disk) and never decode.
+  if (notARegularFile(*picked)) {
+    Notices::notice(kTip, QStringLiteral("图片读取失败"));
+    return std::nullopt;
+  }
 
   const QString folder = todaysFolder(*imageFolder);
   // Only the picked file's own name is used: nothing of its folder reaches the target path.
