@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
+#include <span>
 #include <string>
 #include <vector>
 #include <zip.h>
@@ -74,7 +75,17 @@ std::size_t decodeAndWalk(const std::string& bytes) {
   return sum;
 }
 
-// What the import dialog does: the dense grid, and the text form of every value.
+// The same cells handed out a row at a time, never all in memory.
+std::size_t visitAndWalk(const std::string& bytes) {
+  std::size_t sum = 0;
+  excel::Excel::visitFirstSheet(bytes, [&](std::span<const excel::Data> row) {
+    for (const excel::Data& d : row)
+      if (d.value()) sum += static_cast<std::size_t>(d.value()->kind()) + 1;
+  });
+  return sum;
+}
+
+// The dense grid, and the text form of every value.
 std::size_t decodeRowsText(const std::string& bytes) {
   const excel::Excel workbook = excel::Excel::decodeBytes(bytes);
   std::size_t sum = 0;
@@ -90,12 +101,16 @@ void BM_Floor(benchmark::State& state) {
 void BM_DecodeAndWalk(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(decodeAndWalk(gBytes));
 }
+void BM_VisitAndWalk(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(visitAndWalk(gBytes));
+}
 void BM_DecodeRowsText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(decodeRowsText(gBytes));
 }
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VisitAndWalk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeRowsText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class Capture : public benchmark::ConsoleReporter {
@@ -207,6 +222,7 @@ int main(int argc, char** argv) {
 
   const double floorMs = capture.ms["BM_Floor/min_time:2.000"];
   const double decodeMs = capture.ms["BM_DecodeAndWalk/min_time:2.000"];
+  const double visitMs = capture.ms["BM_VisitAndWalk/min_time:2.000"];
 
   std::vector<Peer> peers;
   const bool skipPeers = std::getenv("EXCEL_BENCH_NO_PEERS") != nullptr;
@@ -233,10 +249,13 @@ int main(int argc, char** argv) {
 
   const long decodePeak = peakOfChild(decodeAndWalk);
   const long floorPeak = peakOfChild(floorPass);
+  const long visitPeak = peakOfChild(visitAndWalk);
   std::printf("\n%-24s %10s %10s %12s\n", "", "ms", "ratio", "peak MiB");
   std::printf("%-24s %10.1f %10s %12.1f\n", "floor (inflate + XML)", floorMs, "1.00", floorPeak / 1024.0);
   std::printf("%-24s %10.1f %10.2f %12.1f   target: within 2.5 x floor\n", "decode + walk", decodeMs,
               decodeMs / floorMs, decodePeak / 1024.0);
+  std::printf("%-24s %10.1f %10.2f %12.1f   (rows handed out one at a time)\n", "visit rows + walk", visitMs,
+              visitMs / floorMs, visitPeak / 1024.0);
   for (const Peer& p : peers) {
     if (!p.seconds) {
       std::printf("%-24s %s\n", p.name.c_str(), p.missing.c_str());

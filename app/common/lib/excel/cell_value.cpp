@@ -40,10 +40,19 @@ constexpr std::int64_t kUsPerDay = 86'400'000'000LL;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// v in at least `width` digits, as "%0*lld" writes it.
 void pad(std::string& out, long long v, int width) {
   char buf[24];
-  std::snprintf(buf, sizeof buf, "%0*lld", width, v);
-  out += buf;
+  if (v < 0) {
+    std::snprintf(buf, sizeof buf, "%0*lld", width, v);
+    out += buf;
+    return;
+  }
+  // Every cell's text form passes here, so without the cost of formatted printing.
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  const auto digits = static_cast<int>(end - buf);
+  if (digits < width) out.append(static_cast<std::size_t>(width - digits), '0');
+  out.append(buf, end);
 }
 
 void appendYear(std::string& out, int year) {
@@ -122,6 +131,7 @@ std::string doubleToString(double v) {
 std::string isoDateTimeString(int year, int month, int day, int hour, int minute, int second, int millisecond,
                               int microsecond) {
   std::string out;
+  out.reserve(32);
   appendYear(out, year);
   out += '-';
   pad(out, month, 2);

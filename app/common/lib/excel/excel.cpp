@@ -16,6 +16,16 @@ Excel Excel::decodeBytes(std::string_view bytes) {
   return workbook;
 }
 
+SheetSize Excel::visitFirstSheet(std::string_view bytes, const RowVisit& visit) {
+  detail::ZipPackage package(bytes);
+  if (package.has("mimetype") || !package.has("xl/workbook.xml")) throwUnsupported();
+  Excel workbook;
+  detail::Parser parser(workbook, package, &visit);
+  parser.parse();
+  workbook.tables();  // fails when there is no sheet
+  return parser.visited();
+}
+
 Excel::Tables Excel::tables() const {
   if (sheets_.empty()) throwDamaged("Corrupted Excel file.");
   Tables t;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <span>
+#include <stdexcept>
 
 #include "excel/excel_error.h"
 #include "excel/text_parse.h"
@@ -51,6 +54,13 @@ std::int64_t columnOf(std::string_view ref) {
       std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return lettersToNumeric(ref.substr(0, letters)) - 1;
   return cellCoordsFromCellId(ref).columnIndex;
+}
+
+std::vector<Span> spansOf(const std::vector<std::pair<std::string, Span>>& ranges) {
+  std::vector<Span> spans;
+  spans.reserve(ranges.size());
+  for (const auto& range : ranges) spans.push_back(range.second);
+  return spans;
 }
 
 bool hasDescendant(pugi::xml_node root, const char* name) {
@@ -184,7 +194,10 @@ void Parser::parseContent() {
         if (parseBool(trim(d.value()))) workbook_.dates_ = DateSystem::Date1904;
     }
   });
-  for (pugi::xml_node s : sheets) {
+  std::optional<std::string> first;  // the first sheet's name, once it is met
+  bool firstStreamed = false;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const pugi::xml_node s = sheets[i];
     pugi::xml_attribute name = s.attribute("name");
     if (!name) throwDamaged("sheet without name");
     const std::string id = attribute(s, "r:id").value();
@@ -194,11 +207,74 @@ void Parser::parseContent() {
     if (rel->second.type != kWorksheetType) continue;
     const auto partName = resolvePartName(kWorkbookPart, rel->second.target);
     if (!partName || !package_.has(*partName)) throwDamaged(rel->second.target);
-    parseSheet(name.value(), *partName);
+    if (!visit_) {
+      parseSheet(name.value(), *partName, false);
+    } else if (!first) {
+      first = name.value();
+      // A later part under the same name adds to this sheet, so its rows are known only at the end.
+      const bool alone = std::none_of(sheets.begin() + static_cast<std::ptrdiff_t>(i) + 1, sheets.end(),
+                                      [&](pugi::xml_node later) { return *first == later.attribute("name").value(); });
+      firstStreamed = parseSheet(*first, *partName, alone);
+    } else {
+      parseSheet(name.value(), *partName, false);
+      // Read for its failures only.
+      if (*first != name.value()) workbook_[name.value()].clearCells();
+    }
+  }
+  if (visit_ && first && !firstStreamed) {
+    const Sheet& sheet = workbook_[*first];
+    const std::vector<Data>& cells = sheet.cells();
+    for (auto row = cells.begin(); row != cells.end();) {
+      auto end = row;
+      while (end != cells.end() && end->rowIndex() == row->rowIndex()) ++end;
+      (*visit_)(std::span<const Data>(&*row, static_cast<std::size_t>(end - row)));
+      row = end;
+    }
+    visited_ = {sheet.maxRows(), sheet.maxColumns()};
   }
 }
 
-void Parser::parseSheet(const std::string& sheetName, const std::string& partName) {
+void Parser::streamRow(Sheet& sheet, MergedCellSweep& merged) {
+  const std::vector<Data>& cells = sheet.cells();  // this row's, in column order
+  if (cells.empty()) return;
+  // The scan promised rising rows; anything else would hand out rows in the wrong order.
+  if (cells.front().rowIndex() < visited_.maxRows) throw std::logic_error("rows read out of order");
+  // Counted before merged ranges remove cells, as a whole sheet counts them.
+  visited_.maxRows = cells.front().rowIndex() + 1;
+  visited_.maxColumns = std::max(visited_.maxColumns, cells.back().columnIndex() + 1);
+  if (merged.empty()) {
+    (*visit_)(cells);
+  } else {
+    kept_.clear();
+    for (const Data& d : cells)
+      if (!merged.removes(d.rowIndex(), d.columnIndex())) kept_.push_back(d);
+    if (!kept_.empty()) (*visit_)(kept_);
+  }
+  sheet.clearCells();
+}
+
+std::vector<std::pair<std::string, Span>> Parser::mergedRanges(pugi::xml_node worksheet) {
+  std::vector<std::pair<std::string, Span>> ranges;
+  std::vector<pugi::xml_node> mergeCells;
+  for (pugi::xml_node list = worksheet.first_child(); list; list = list.next_sibling())
+    if (isElement(list, "mergeCells"))
+      for (pugi::xml_node m = list.first_child(); m; m = m.next_sibling())
+        if (isElement(m, "mergeCell")) mergeCells.push_back(m);
+  for (pugi::xml_node m : mergeCells) {
+    pugi::xml_attribute ref = m.attribute("ref");
+    if (!ref) continue;
+    const std::string text = ref.value();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) continue;
+    if (++mergedRanges_ > kMaxMergedRanges) throwDamaged("too many merged ranges");
+    const CellCoords a = cellCoordsFromCellId(std::string_view(text).substr(0, colon));
+    const CellCoords b = cellCoordsFromCellId(std::string_view(text).substr(colon + 1));
+    ranges.emplace_back(text, Span{a.rowIndex, a.columnIndex, b.rowIndex, b.columnIndex});
+  }
+  return ranges;
+}
+
+bool Parser::parseSheet(const std::string& sheetName, const std::string& partName, bool stream) {
   WorksheetPart part(package_.read(partName), partName);
   pugi::xml_node worksheet = part.worksheet();
   if (!worksheet) throwDamaged(partName + ": no worksheet");
@@ -217,8 +293,22 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
   }
   const pugi::xml_node headerFooter = firstChild(worksheet, "headerFooter");
 
-  // Counting first spares the cell list its growth, which costs more than the count.
-  sheet.reserveCells(std::min(part.cellCount(), kMaxCells));
+  // Streamed, the rows are handed out one at a time and never held together. The merged ranges
+  // are needed first then; a failure reading them is kept for where a whole sheet meets it.
+  stream = stream && part.rowsInOrder();
+  std::optional<MergedCellSweep> merged;
+  std::exception_ptr mergeFailure;
+  if (stream) {
+    try {
+      merged.emplace(spansOf(mergedRanges(worksheet)));
+    } catch (...) {
+      mergeFailure = std::current_exception();
+      merged.emplace(std::vector<Span>());
+    }
+  } else {
+    // Counting first spares the cell list its growth, which costs more than the count.
+    sheet.reserveCells(std::min(part.cellCount(), kMaxCells));
+  }
   std::int64_t nextRow = 0;
   part.forEachRowNode([&](pugi::xml_node row) {
     if (!isElement(row, "row")) return;
@@ -259,6 +349,7 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
       Sheet::checkMaxRow(rowIndex);
       sheet.updateCell(CellIndex{static_cast<int>(rowIndex), static_cast<int>(column)}, std::move(value), format.style);
     }
+    if (stream) streamRow(sheet, *merged);
   });
 
   if (headerFooter) {
@@ -266,27 +357,14 @@ void Parser::parseSheet(const std::string& sheetName, const std::string& partNam
       if (pugi::xml_attribute a = headerFooter.attribute(flag)) parseBool(a.value());
   }
 
+  if (stream) {
+    if (mergeFailure) std::rethrow_exception(mergeFailure);
+    return true;
+  }
   if (sheet.maxRows() == 0 || sheet.maxColumns() == 0) sheet.clearCells();
   sheet.countRowsAndColumns();
-
-  std::vector<std::pair<std::string, Span>> ranges;
-  std::vector<pugi::xml_node> mergeCells;
-  for (pugi::xml_node list = worksheet.first_child(); list; list = list.next_sibling())
-    if (isElement(list, "mergeCells"))
-      for (pugi::xml_node m = list.first_child(); m; m = m.next_sibling())
-        if (isElement(m, "mergeCell")) mergeCells.push_back(m);
-  for (pugi::xml_node m : mergeCells) {
-    pugi::xml_attribute ref = m.attribute("ref");
-    if (!ref) continue;
-    const std::string text = ref.value();
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) continue;
-    if (++mergedRanges_ > kMaxMergedRanges) throwDamaged("too many merged ranges");
-    const CellCoords a = cellCoordsFromCellId(std::string_view(text).substr(0, colon));
-    const CellCoords b = cellCoordsFromCellId(std::string_view(text).substr(colon + 1));
-    ranges.emplace_back(text, Span{a.rowIndex, a.columnIndex, b.rowIndex, b.columnIndex});
-  }
-  sheet.mergeRanges(ranges);
+  sheet.mergeRanges(mergedRanges(worksheet));
+  return false;
 }
 
 std::optional<CellValue> Parser::cellValue(pugi::xml_node c, std::string_view type, const CellFormat& format) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "excel/excel.h"
+#include "excel/merged_cells.h"
 #include "excel/styles_parser.h"
 #include "excel/xml_part.h"
 #include "excel/zip_package.h"
@@ -20,8 +21,13 @@ std::optional<std::string> resolvePartName(const std::string& sourcePart, const 
 // Reads the parts of one package into its workbook, in a fixed order.
 class Parser {
  public:
-  Parser(Excel& workbook, ZipPackage& package) : workbook_(workbook), package_(package) {}
+  // With visit, the cells of the first sheet are handed to it a row at a time, and no sheet
+  // keeps its cells.
+  Parser(Excel& workbook, ZipPackage& package, const Excel::RowVisit* visit = nullptr)
+      : workbook_(workbook), package_(package), visit_(visit) {}
   void parse();
+  // The first sheet's counts, after a parse with visit.
+  SheetSize visited() const { return visited_; }
 
  private:
   struct Relationship {
@@ -40,7 +46,10 @@ class Parser {
   void parseStyles();
   void parseSharedStrings();
   void parseContent();
-  void parseSheet(const std::string& sheetName, const std::string& partName);
+  // Streams the rows to visit_ when asked and they come in order; true when it did.
+  bool parseSheet(const std::string& sheetName, const std::string& partName, bool stream);
+  void streamRow(Sheet& sheet, MergedCellSweep& merged);
+  std::vector<std::pair<std::string, Span>> mergedRanges(pugi::xml_node worksheet);
   std::optional<CellValue> cellValue(pugi::xml_node c, std::string_view type, const CellFormat& format);
 
   Excel& workbook_;
@@ -51,6 +60,9 @@ class Parser {
   std::vector<CellFormat> cellFormats_;
   std::size_t cells_ = 0;
   std::size_t mergedRanges_ = 0;
+  const Excel::RowVisit* visit_;
+  SheetSize visited_;
+  std::vector<Data> kept_;
 };
 
 }  // namespace excel::detail

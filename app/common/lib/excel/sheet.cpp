@@ -1,9 +1,9 @@
 #include "excel/sheet.h"
 
 #include <algorithm>
-#include <queue>
 
 #include "excel/excel_error.h"
+#include "excel/merged_cells.h"
 #include "excel/text_parse.h"
 
 namespace excel {
@@ -14,34 +14,9 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 constexpr std::int64_t kSaturated = std::int64_t{1} << 40;
 
-std::uint64_t positionKey(std::int64_t row, std::int64_t column) {
-  return (static_cast<std::uint64_t>(row) << 20) | static_cast<std::uint64_t>(column);
-}
-
 bool before(const Data& a, int row, int column) {
   return a.rowIndex() < row || (a.rowIndex() == row && a.columnIndex() < column);
 }
-
-// Range add, point query over the columns.
-class ColumnCoverage {
- public:
-  explicit ColumnCoverage(int size) : tree_(static_cast<std::size_t>(size) + 2, 0) {}
-  void add(int first, int last, int delta) {
-    bump(first, delta);
-    bump(last + 1, -delta);
-  }
-  int at(int column) const {
-    int sum = 0;
-    for (int i = column + 1; i > 0; i -= i & -i) sum += tree_[static_cast<std::size_t>(i)];
-    return sum;
-  }
-
- private:
-  void bump(int column, int delta) {
-    for (int i = column + 1; i < static_cast<int>(tree_.size()); i += i & -i) tree_[static_cast<std::size_t>(i)] += delta;
-  }
-  std::vector<int> tree_;
-};
 
 }  // namespace
 
@@ -105,7 +80,7 @@ const CellStyle* StyleStore::withFormat(const CellStyle* style, const NumFormat&
   return copy;
 }
 
-std::size_t Sheet::SpanHash::operator()(const Span& s) const {
+std::size_t SpanHash::operator()(const Span& s) const {
   // Unsigned, so that far-away corners wrap instead of overflowing.
   const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
   return std::hash<std::uint64_t>()(u(s.rowSpanStart) * 1000003 + u(s.columnSpanStart) * 10007 + u(s.rowSpanEnd) * 101 +
@@ -217,53 +192,21 @@ void Sheet::removeCell(int rowIndex, int columnIndex) {
 }
 
 void Sheet::mergeRanges(const std::vector<std::pair<std::string, Span>>& ranges) {
-  // Clamped to the sheet; a range with corners in the wrong order covers nothing.
-  struct Active {
-    int firstRow, lastRow, firstColumn, lastColumn;
-  };
-  std::vector<Active> added;
-  std::unordered_map<std::uint64_t, int> startsAt;
+  std::vector<Span> added;
   for (const auto& [reference, span] : ranges) {
     mergedCells_.add(reference);
     if (!spanSet_.insert(span).second) continue;
     spans_.push_back(span);
-    const std::int64_t r0 = std::max<std::int64_t>(span.rowSpanStart, 0), r1 = std::min<std::int64_t>(span.rowSpanEnd, kMaxRows - 1);
-    const std::int64_t c0 = std::max<std::int64_t>(span.columnSpanStart, 0), c1 = std::min<std::int64_t>(span.columnSpanEnd, kMaxColumns - 1);
-    if (r0 > r1 || c0 > c1) continue;
-    added.push_back({static_cast<int>(r0), static_cast<int>(r1), static_cast<int>(c0), static_cast<int>(c1)});
-    if (span.rowSpanStart >= 0 && span.columnSpanStart >= 0) ++startsAt[positionKey(span.rowSpanStart, span.columnSpanStart)];
+    added.push_back(span);
   }
-  if (added.empty()) return;
+  detail::MergedCellSweep sweep(added);
+  if (sweep.empty()) return;
   sortIfNeeded();
-  // One sweep over the rows: a cell goes when some new range covers it without starting at it.
-  std::sort(added.begin(), added.end(), [](const Active& a, const Active& b) { return a.firstRow < b.firstRow; });
-  ColumnCoverage coverage(kMaxColumns);
-  using Ending = std::pair<int, std::size_t>;
-  std::priority_queue<Ending, std::vector<Ending>, std::greater<>> ending;
-  std::size_t next = 0;
   auto keep = cells_.begin();
   for (auto it = cells_.begin(); it != cells_.end(); ++it) {
-    const int row = it->rowIndex(), column = it->columnIndex();
-    while (next < added.size() && added[next].firstRow <= row) {
-      coverage.add(added[next].firstColumn, added[next].lastColumn, 1);
-      ending.emplace(added[next].lastRow, next);
-      ++next;
-    }
-    while (!ending.empty() && ending.top().first < row) {
-      const Active& a = added[ending.top().second];
-      coverage.add(a.firstColumn, a.lastColumn, -1);
-      ending.pop();
-    }
-    const int covering = coverage.at(column);
-    bool removed = false;
-    if (covering > 0) {
-      auto s = startsAt.find(positionKey(row, column));
-      removed = s == startsAt.end() || s->second != covering;
-    }
-    if (!removed) {
-      if (keep != it) *keep = std::move(*it);
-      ++keep;
-    }
+    if (sweep.removes(it->rowIndex(), it->columnIndex())) continue;
+    if (keep != it) *keep = std::move(*it);
+    ++keep;
   }
   cells_.erase(keep, cells_.end());
 }

@@ -48,6 +48,9 @@ struct Span {
     return rowSpanStart <= row && row <= rowSpanEnd && columnSpanStart <= column && column <= columnSpanEnd;
   }
 };
+struct SpanHash {
+  std::size_t operator()(const Span& s) const;
+};
 
 // An insertion-ordered set of texts.
 class FastList {
@@ -130,9 +133,6 @@ class Sheet {
   std::map<int, double> rowHeights_;
   FastList mergedCells_;
   std::vector<Span> spans_;
-  struct SpanHash {
-    std::size_t operator()(const Span& s) const;
-  };
   std::unordered_set<Span, SpanHash> spanSet_;
   // Kept in row and column order; cells written out of order are sorted on the next read.
   mutable std::vector<Data> cells_;

@@ -1,5 +1,8 @@
 #include "excel/worksheet_part.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace excel::detail {
 
 namespace {
@@ -14,7 +17,56 @@ struct Layout {
   bool found = false;  // a worksheet with a sheetData that has content, and nothing the scan does not follow
   std::vector<std::size_t> cuts;  // from the start of sheetData's content to its end
   std::size_t cells = 0;
+  bool rowsInOrder = true;
 };
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text of the attribute "r" of a start tag (from past its name to its end): none when it has
+// none, and false when the tag is not written the plain way this reads.
+bool rowReference(std::string_view attributes, std::optional<std::string_view>& r) {
+  r.reset();
+  std::size_t i = 0;
+  const std::size_t n = attributes.size();
+  while (true) {
+    while (i < n && isXmlSpace(attributes[i])) ++i;
+    if (i == n || attributes[i] == '/' || attributes[i] == '>') return true;
+    const std::size_t nameBegin = i;
+    while (i < n && !isXmlSpace(attributes[i]) && attributes[i] != '=' && attributes[i] != '/' && attributes[i] != '>') ++i;
+    const std::string_view name = attributes.substr(nameBegin, i - nameBegin);
+    while (i < n && isXmlSpace(attributes[i])) ++i;
+    if (i == n || attributes[i] != '=') return false;
+    ++i;
+    while (i < n && isXmlSpace(attributes[i])) ++i;
+    if (i == n || (attributes[i] != '"' && attributes[i] != '\'')) return false;
+    const std::size_t close = attributes.find(attributes[i], i + 1);
+    if (close == std::string_view::npos) return false;
+    if (name == "r") {
+      r = attributes.substr(i + 1, close - i - 1);
+      return true;
+    }
+    i = close + 1;
+  }
+}
+
+// Whether a row keeps the rows in strictly rising order, as the parser will number it: by its
+// "r" when that is plain digits, as the next row when it has none. Anything else (an entity, a
+// sign, a number the parser skips) is not judged, and counts as out of order.
+bool nextRowInOrder(std::string_view tag, std::size_t nameSize, std::int64_t& nextRow) {
+  std::optional<std::string_view> r;
+  if (!rowReference(tag.substr(1 + nameSize), r)) return false;
+  if (!r) {
+    ++nextRow;
+    return true;
+  }
+  if (r->empty() || r->size() > 9 || !std::all_of(r->begin(), r->end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  std::int64_t number = 0;
+  for (char c : *r) number = number * 10 + (c - '0');
+  if (number < 1 || number - 1 < nextRow) return false;
+  nextRow = number;
+  return true;
+}
 
 Layout scanWorksheet(std::string_view text, const std::string& name) {
   Layout layout;
@@ -22,6 +74,7 @@ Layout scanWorksheet(std::string_view text, const std::string& name) {
   bool worksheetSeen = false, sheetDataSeen = false;
   bool inWorksheet = false, inSheetData = false, inRow = false;
   bool ended = false;
+  std::int64_t nextRow = 0;  // the index the next row without "r" takes
   const bool complete = scanTags(
       text,
       [&](std::size_t begin, std::string_view tag, bool selfClosing, std::size_t end) {
@@ -37,7 +90,10 @@ Layout scanWorksheet(std::string_view text, const std::string& name) {
           if (inSheetData) layout.cuts.push_back(end);
         } else if (level == 2 && inSheetData) {
           if (begin - layout.cuts.back() >= kPieceBytes) layout.cuts.push_back(begin);
-          inRow = !selfClosing && isName(tag, "row");
+          const bool row = isName(tag, "row");
+          inRow = !selfClosing && row;
+          if (row && layout.rowsInOrder)
+            layout.rowsInOrder = nextRowInOrder(text.substr(begin, end - begin), tag.size(), nextRow);
         } else if (level == 3 && inRow && isName(tag, "c")) {
           ++layout.cells;
         }
@@ -81,6 +137,7 @@ WorksheetPart::WorksheetPart(std::string text, const std::string& name) : text_(
   worksheet_ = firstChild(tree_.doc, "worksheet");
   sheetData_ = firstChild(worksheet_, "sheetData");
   cellCount_ = layout.cells;
+  rowsInOrder_ = layout.rowsInOrder;
   cuts_ = std::move(layout.cuts);
 }
 

@@ -26,6 +26,9 @@ class WorksheetPart {
   pugi::xml_node sheetData() const { return sheetData_; }
   // The c elements of the rows of sheetData.
   std::size_t cellCount() const { return cellCount_; }
+  // Known before any row is read: the rows of sheetData come in strictly rising order, each with
+  // a plain "r" or none. False when it cannot be told from the text, or the part is parsed whole.
+  bool rowsInOrder() const { return rowsInOrder_; }
 
   // visit(node) for every child of sheetData in order. A part that is not well-formed fails with
   // the error of parsing it whole, also when visit throws first.
@@ -57,6 +60,7 @@ class WorksheetPart {
   XmlPart tree_;  // the whole part, or the worksheet without its rows
   pugi::xml_node worksheet_, sheetData_;
   std::size_t cellCount_ = 0;
+  bool rowsInOrder_ = false;
   // Offsets into text_ from the start of sheetData's content to its end; empty when parsed whole.
   std::vector<std::size_t> cuts_;
   std::string pieceText_;
