@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <qcoro/qcorotask.h>
 #include <string>
 #include <zip.h>
@@ -246,6 +247,11 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   }
   const Memory reader = measure([] { benchmark::DoNotOptimize(excel::Excel::decodeBytes(gBytes).tables().size()); });
+  const Memory visit = measure([] {
+    std::size_t cells = 0;
+    excel::Excel::visitFirstSheet(gBytes, [&](std::span<const excel::Data> row) { cells += row.size(); });
+    benchmark::DoNotOptimize(cells);
+  });
   std::shared_ptr<info_pages::InfoPageState> memState = emptyState();
   std::unique_ptr<info_pages::BatchImportDialog> shownGrid;
   const Memory import = measure([&] {
@@ -276,9 +282,13 @@ int main(int argc, char** argv) {
                 capture.ms[name], "");
   std::printf("\nmemory, MiB: %-27s %12s %10s   (sheet XML %.1f, 3 x = %.1f)\n", "", "peak (RSS)", "held (heap)", sheetMiB,
               3 * sheetMiB);
-  std::printf("%-40s %12.1f %10.1f\n", "reader: decode the workbook", reader.peakMiB, reader.heapMiB);
-  std::printf("%-40s %12.1f %10.1f   peak %.2f x, held %.2f x the sheet XML\n", "picked file to editing grid shown",
-              import.peakMiB, import.heapMiB, import.peakMiB / sheetMiB, import.heapMiB / sheetMiB);
+  const auto line = [&](const char* name, const Memory& m) {
+    std::printf("%-40s %12.1f %10.1f   peak %.2f x, held %.2f x the sheet XML\n", name, m.peakMiB, m.heapMiB,
+                m.peakMiB / sheetMiB, m.heapMiB / sheetMiB);
+  };
+  line("reader: decode the workbook", reader);
+  line("reader: visit the first sheet's rows", visit);
+  line("picked file to editing grid shown", import);
   benchmark::Shutdown();
   page.reset();
   BoxStore::closeForTests();

@@ -1,11 +1,8 @@
 #include "import_table.h"
 
-#include <QThread>
 #include <algorithm>
 #include <exception>
-#include <system_error>
-#include <thread>
-#include <unordered_map>
+#include <span>
 
 #include "excel/excel.h"
 
@@ -76,145 +73,85 @@ void ImportTable::reserveRows(std::size_t n) {
 
 namespace {
 
-// Writes the text forms of cells into a row under construction; a shared string is converted
-// once. Numbers, dates, times and booleans have ASCII text forms and go in without a conversion.
-class CellTexts {
- public:
-  // False when the cell adds no text.
-  bool add(const excel::Data* cell, ImportTable& table) {
-    const auto& value = cell ? cell->value() : std::optional<excel::CellValue>();
-    if (!value) {
-      table.addText({});
-      return false;
-    }
-    if (const auto* text = value->get<excel::TextCellValue>()) {
-      const QString& t = sharedText(text->value());
-      table.addText(t);
-      return !t.isEmpty();
-    }
-    const std::string t = value->toString();
-    if (value->kind() == excel::CellValueKind::Formula) table.addText(QString::fromStdString(t));
-    else table.addLatin1(t);
-    return !t.empty();
+// Writes the text forms of cells into a row under construction. Numbers, dates, times and
+// booleans have ASCII text forms and go in without a conversion.
+bool addText(const excel::Data* cell, ImportTable& table) {
+  const auto& value = cell ? cell->value() : std::optional<excel::CellValue>();
+  if (!value) {
+    table.addText({});
+    return false;
   }
-  QString text(const excel::Data& cell) {
-    const auto& value = cell.value();
-    if (!value) return {};
-    if (const auto* text = value->get<excel::TextCellValue>()) return sharedText(text->value());
-    return QString::fromStdString(value->toString());
-  }
-
- private:
-  const QString& sharedText(const excel::TextSpan& span) {
-    auto it = shared_.find(&span);
-    if (it == shared_.end()) it = shared_.emplace(&span, QString::fromStdString(span.toString())).first;
-    return it->second;
-  }
-  std::unordered_map<const excel::TextSpan*, QString> shared_;
-};
-
-struct Piece {
-  ImportTable rows;
-  bool failed = false;
-};
-
-// The rows whose cells lie in [begin, end) that hold some text, each cell under the slot of its
-// column; cells of skipped columns are left out.
-Piece readRows(const excel::Data* begin, const excel::Data* end, const std::vector<int>& slotOfColumn,
-               const QStringList& headers) {
-  Piece out{ImportTable(headers)};
-  try {
-    CellTexts texts;
-    const std::size_t columns = std::size_t(headers.size());
-    std::vector<const excel::Data*> row(columns);
-    for (const excel::Data* c = begin; c != end;) {
-      const int r = c->rowIndex();
-      std::fill(row.begin(), row.end(), nullptr);
-      for (; c != end && c->rowIndex() == r; ++c) {
-        const auto column = std::size_t(c->columnIndex());
-        const int slot = column < slotOfColumn.size() ? slotOfColumn[column] : -1;
-        if (slot >= 0) row[std::size_t(slot)] = c;
-      }
-      out.rows.beginRow();
-      bool hasText = false;
-      for (const excel::Data* cell : row) hasText = texts.add(cell, out.rows) || hasText;
-      // Rows whose cells are all empty are left out, like rows without a cell.
-      if (hasText) out.rows.endRow();
-    }
-  } catch (...) {
-    out.failed = true;
-  }
-  return out;
+  const std::string t = value->toString();
+  const auto kind = value->kind();
+  if (kind == excel::CellValueKind::Text || kind == excel::CellValueKind::Formula) table.addText(QString::fromStdString(t));
+  else table.addLatin1(t);
+  return !t.empty();
 }
 
-ImportRead readSheet(const excel::Sheet& sheet) {
-  ImportRead read;
-  if (sheet.maxRows() < 2) return read;  // unreadable
+QString textOf(const excel::Data& cell) {
+  return cell.value() ? QString::fromStdString(cell.value()->toString()) : QString();
+}
 
-  const std::vector<excel::Data>& cells = sheet.cells();  // row and column order
-  CellTexts texts;
-  auto it = cells.begin();
-  while (it != cells.end() && it->rowIndex() < 1) ++it;
-
-  // Headers: the present, non-empty cells of row 2; each keeps its own column.
-  QStringList headers;
-  std::vector<int> slotOfColumn(std::size_t(sheet.maxColumns()), -1);
-  for (; it != cells.end() && it->rowIndex() == 1; ++it) {
-    QString header = texts.text(*it);
-    if (header.isEmpty() || std::size_t(it->columnIndex()) >= slotOfColumn.size()) continue;
-    slotOfColumn[std::size_t(it->columnIndex())] = int(headers.size());
-    headers.append(std::move(header));
+// Takes the sheet's rows as the reader hands them out: row 2 gives the headers, every later row
+// with some text under a header becomes a row of the table.
+class SheetRows {
+ public:
+  void add(std::span<const excel::Data> cells) {
+    const int row = cells.front().rowIndex();
+    if (row < 1) return;
+    if (row == 1) {
+      // The present, non-empty cells; each keeps its own column.
+      QStringList headers;
+      for (const excel::Data& cell : cells) {
+        QString header = textOf(cell);
+        if (header.isEmpty()) continue;
+        const auto column = std::size_t(cell.columnIndex());
+        if (slotOfColumn_.size() <= column) slotOfColumn_.resize(column + 1, -1);
+        slotOfColumn_[column] = int(headers.size());
+        headers.append(std::move(header));
+      }
+      table_ = ImportTable(headers);
+      slots_.assign(std::size_t(headers.size()), nullptr);
+      return;
+    }
+    if (slots_.empty()) return;
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    for (const excel::Data& cell : cells) {
+      const auto column = std::size_t(cell.columnIndex());
+      const int slot = column < slotOfColumn_.size() ? slotOfColumn_[column] : -1;
+      if (slot >= 0) slots_[std::size_t(slot)] = &cell;
+    }
+    table_.beginRow();
+    bool hasText = false;
+    for (const excel::Data* cell : slots_) hasText = addText(cell, table_) || hasText;
+    // Rows whose cells are all empty are left out, like rows without a cell.
+    if (hasText) table_.endRow();
   }
-  read.table = ImportTable(headers);
-  if (headers.isEmpty()) {
-    read.status = ImportRead::Status::empty;
+
+  ImportRead finish(const excel::SheetSize& size) {
+    ImportRead read;
+    if (size.maxRows < 2) return read;  // unreadable
+    read.table = std::move(table_);
+    read.status = read.table.isEmpty() ? ImportRead::Status::empty : ImportRead::Status::ok;
     return read;
   }
 
-  // The data rows, in pieces that end at row boundaries, read side by side: the cells are only
-  // read, and each piece has its own cache of shared-string texts.
-  const excel::Data* first = cells.data() + (it - cells.begin());
-  const excel::Data* last = cells.data() + cells.size();
-  const std::size_t count = std::size_t(last - first);
-  const int pieces = count < 20'000 ? 1 : std::clamp(QThread::idealThreadCount(), 1, 8);
-  std::vector<const excel::Data*> cuts{first};
-  for (int k = 1; k < pieces; ++k) {
-    const excel::Data* cut = std::max(cuts.back(), first + count * std::size_t(k) / std::size_t(pieces));
-    while (cut != last && cut != first && cut->rowIndex() == (cut - 1)->rowIndex()) ++cut;
-    cuts.push_back(cut);
-  }
-  cuts.push_back(last);
-  std::vector<Piece> results(static_cast<std::size_t>(pieces));
-  auto readPiece = [&](std::size_t k) { results[k] = readRows(cuts[k], cuts[k + 1], slotOfColumn, headers); };
-  std::vector<std::thread> helpers;
-  for (std::size_t k = 1; k < std::size_t(pieces); ++k) {
-    try {
-      helpers.emplace_back(readPiece, k);
-    } catch (const std::system_error&) {
-      readPiece(k);  // no thread to spare: read it here
-    }
-  }
-  readPiece(0);
-  for (std::thread& t : helpers) t.join();
-  std::size_t rows = 0;
-  for (const Piece& p : results) {
-    if (p.failed) return ImportRead{};
-    rows += std::size_t(p.rows.rowCount());
-  }
-  read.table.reserveRows(rows);
-  for (Piece& p : results) read.table.appendRows(std::move(p.rows));
-  read.status = read.table.isEmpty() ? ImportRead::Status::empty : ImportRead::Status::ok;
-  return read;
-}
+ private:
+  ImportTable table_;
+  std::vector<int> slotOfColumn_;          // per sheet column, its header's column in the table, or -1
+  std::vector<const excel::Data*> slots_;  // the row being read, by table column
+};
 
 }  // namespace
 
 ImportRead readImportWorkbook(std::string_view bytes) {
   try {
     if (bytes.size() > excel::kMaxFileBytes) return {};
-    const excel::Excel workbook = excel::Excel::decodeBytes(bytes);
-    const excel::Excel::Tables tables = workbook.tables();
-    return readSheet(*tables.front().second);
+    // Row by row: the sheet's cells are never all in memory next to the table made of them.
+    SheetRows rows;
+    const excel::SheetSize size =
+        excel::Excel::visitFirstSheet(bytes, [&](std::span<const excel::Data> cells) { rows.add(cells); });
+    return rows.finish(size);
   } catch (const std::exception&) {
     return {};
   }
