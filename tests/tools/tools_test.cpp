@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,27 @@ TEST_F(Tools, XlsxDumpNamesWhatIsNotAWorkbookFile) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.toStdString(), c.says.toStdString());
   }
+}
+
+// A pipe or a device never ends, so only a regular file is read, in both forms of the tool.
+TEST_F(Tools, PictavoExportReadsOnlyARegularFile) {
+  const QString fifo = dir.filePath("pipe.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    QStringList args;
+    QString says;
+  } cases[] = {
+      {{fifo, dir.filePath("out.png")}, "pictavo_export: cannot read " + fifo + ": not a regular file\n"},
+      {{"--jpeg", fifo, dir.filePath("out.jpg")}, "pictavo_export: cannot read " + fifo + ": not a regular file\n"},
+      {{dir.path(), dir.filePath("out.png")}, "pictavo_export: cannot read " + dir.path() + ": is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = tool(PICTAVO_EXPORT_PATH, c.args);
+    EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.endsWith(c.says)) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.jpg")));
 }
 
 // A 48-megapixel phone photo is what an operator picks; the export tool reads it as the program does

@@ -12,6 +12,7 @@
 #include "pictavo/model/editor_image.h"
 #include "pictavo/render/content_recorder.h"
 #include "pictavo/render/jpeg_encoder.h"
+#include "utils/bounded_file.h"
 #include "utils/image_util.h"
 
 using namespace pictavo;
@@ -21,6 +22,14 @@ namespace {
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The picture given on the command line; a pipe or a device would be read for ever, so only a regular
+// file is read.
+QByteArray readInput(const QString& path) {
+  if (const std::optional<QString> why = notARegularFile(path))
+    throw std::runtime_error("cannot read " + path.toStdString() + ": " + why->toStdString());
+  return readFileAsUint8List(path);
 }
 
 int usage() {
@@ -47,7 +56,7 @@ int main(int argc, char** argv) {
   try {
     if (!args.isEmpty() && args.first() == "--jpeg") {
       if (args.size() != 3) return usage();
-      const QImage image = decodePicture(readFileAsUint8List(args[1]));
+      const QImage image = decodePicture(readInput(args[1]));
       QElapsedTimer timer;
       timer.start();
       const QByteArray jpeg = JpegHealthyEncoder().encode(image);
@@ -59,7 +68,7 @@ int main(int argc, char** argv) {
     const bool step = args.removeAll("--step") > 0;
     const bool noWorkers = args.removeAll("--no-workers") > 0;
     if (args.size() != 2) return usage();
-    const QByteArray bytes = readFileAsUint8List(args[0]);
+    const QByteArray bytes = readInput(args[0]);
     const QSizeF body(1280, 720);  // a desktop editor body
     CaptureContent content{decodePicture(bytes), {}, body, decodeImageInfos(bytes, {}, body)};
     ContentRecorderController controller(PictavoConfigs{}, false, noWorkers ? 1 : QThread::idealThreadCount());
