@@ -1,7 +1,8 @@
 // The task detail page with 200 entries over 200 simulated table cards in virtual time: opening it
-// (re-binding, storing, building and drawing the first frame), and the longest event-loop turn while
-// all 200 refresh with the page on screen (one turn: one virtual event, or one delivery of the workers'
-// results, and the Qt events it causes, paints included).
+// (re-binding, storing, building and drawing the first frame), the press of "执行任务 " that starts
+// the batch, and the longest event-loop turn while all 200 refresh with the page on screen (one turn:
+// one virtual event, or one delivery of the workers' results, and the Qt events it causes, paints
+// included). As in the program, the task list lies under the detail page and follows every save.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "entities/ble_device.h"
 #include "refresh_device_dialog.h"
 #include "refresh_info_page.h"
+#include "refresh_page.h"
 #include "services/refresh_logs.h"
 #include "services/template_service.h"
 #include "sim_run.h"
@@ -65,6 +67,8 @@ struct Env {
 };
 
 struct Shown {
+  // The tab's root, under the detail page: it hears the task's every save.
+  std::unique_ptr<RefreshPage> list = std::make_unique<RefreshPage>();
   RefreshInfoLogic logic;
   std::unique_ptr<RefreshInfoPage> page;
   explicit Shown(const RefreshPtr& task) {
@@ -97,6 +101,49 @@ void BM_DetailPageOpens(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailPageOpens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+RefreshDeviceDialog* openRefreshDialog(RefreshInfoPage* page) {
+  page->refreshDevice();
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = dynamic_cast<RefreshDeviceDialog*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+// The press of "执行任务 " on every entry: 200 new logs, 200 scans started, the task stored with its
+// new log ids (and read back by the task list), the dialog closed; one event-loop turn.
+void BM_ExecutePress(benchmark::State& state) {
+  Env env;
+  Shown shown(env.task);
+  shown.page->selectAllVisible(true);
+  QApplication::processEvents();
+  std::vector<double> presses;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RefreshDeviceDialog* dialog = openRefreshDialog(shown.page.get());
+    if (!dialog) {
+      state.SkipWithError("no refresh dialog");
+      return;
+    }
+    dialog->faceButtons().first()->click();
+    state.ResumeTiming();
+    QElapsedTimer t;
+    t.start();
+    dialog->executeButton()->click();
+    QApplication::processEvents();
+    presses.push_back(t.nsecsElapsed() / 1e6);
+    state.PauseTiming();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  std::sort(presses.begin(), presses.end());
+  const double median = presses.empty() ? 0 : presses[presses.size() / 2];
+  state.counters["median_press_ms"] = median;
+  state.counters["longest_press_ms"] = presses.empty() ? 0 : presses.back();
+  std::printf("the press of \"执行任务 \" on %d entries: median %.2f ms, longest %.2f ms\n", kEntries, median,
+              presses.empty() ? 0 : presses.back());
+}
+BENCHMARK(BM_ExecutePress)->Unit(benchmark::kMillisecond)->Iterations(9);
+
 void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
   for (auto _ : state) {
     Env env;
@@ -122,11 +169,7 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
 
     // Every card ticked, "刷新设备", face A, "执行任务 ".
     timed([&] { page->selectAllVisible(true); QApplication::processEvents(); }, longest);
-    page->refreshDevice();
-    QApplication::processEvents();
-    RefreshDeviceDialog* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = dynamic_cast<RefreshDeviceDialog*>(w); d && d->isVisible()) dialog = d;
+    RefreshDeviceDialog* dialog = openRefreshDialog(page);
     if (!dialog) {
       state.SkipWithError("no refresh dialog");
       return;

@@ -121,7 +121,11 @@ SimRun::SimRun(QList<SimDeviceSpec> devices, const QString& dbFolder, SimulatedC
   Registry::instance().put(engine_);
 
   listSub_ = engine_->refreshLogs.listen([this] {
-    for (const RefreshLogPtr& l : engine_->refreshLogs) watch(l);
+    // New logs come in at the front: the first one already watched ends the new ones.
+    for (const RefreshLogPtr& l : engine_->refreshLogs) {
+      if (watched_.count(l.get())) break;
+      watch(l);
+    }
   });
   batchStart_ = scheduler_->elapsedMs();
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app_pages.h"
 #include "shell_setup.h"
@@ -147,22 +148,37 @@ void RefreshPage::load() {
 }
 
 void RefreshPage::boxChanged(const zelt::BoxEvent& event) {
-  try {
-    if (event.deleted) {
-      const QString key = event.key.isText() ? event.key.toText() : QString::number(event.key.toInt());
-      tasks_.removeIf([&](const RefreshPtr& t) { return t->id == key; });
-    } else {
-      RefreshPtr task = Refresh::fromJson(textKeyedMap(event.value));
+  const QString key = event.key.isText() ? event.key.toText() : QString::number(event.key.toInt());
+  const auto pending = std::find_if(saved_.begin(), saved_.end(), [&](const auto& s) { return s.first == key; });
+  if (!event.deleted) {
+    // A task is read back on the next turn: one decoding however often it is stored meanwhile.
+    if (pending == saved_.end())
+      saved_.append({key, event.value});
+    else
+      pending->second = event.value;
+    if (!readTurn_.isActive()) readTurn_.start(0, [this] { readSaved(); });
+    return;
+  }
+  if (pending != saved_.end()) saved_.erase(pending);
+  tasks_.removeIf([&](const RefreshPtr& t) { return t->id == key; });
+  // The search in the field stays in force: the rows always match what it says.
+  showRows(RefreshTable::filter(tasks_, keyword_));
+}
+
+void RefreshPage::readSaved() {
+  const QList<std::pair<QString, Value>> saved = std::exchange(saved_, {});
+  for (const auto& [key, value] : saved) {
+    try {
+      RefreshPtr task = Refresh::fromJson(textKeyedMap(value));
       const auto at = std::find_if(tasks_.begin(), tasks_.end(), [&](const RefreshPtr& t) { return t->id == task->id; });
       if (at == tasks_.end())
         tasks_.prepend(std::move(task));
       else
         *at = std::move(task);
+    } catch (const std::exception& e) {
+      log::error(QStringLiteral("refresh task change error: "), e);
     }
-  } catch (const std::exception& e) {
-    log::error(QStringLiteral("refresh task change error: "), e);
   }
-  // The search in the field stays in force: the rows always match what it says.
   showRows(RefreshTable::filter(tasks_, keyword_));
 }
 

@@ -9,6 +9,8 @@
 
 #include "entities/refresh.h"
 #include "reactive/signal.h"
+#include "time/scheduler.h"
+#include <value/value.h>
 #include "widgets/table_rows_model.h"
 
 class PaginatedTable;
@@ -54,12 +56,17 @@ class RefreshPage : public QWidget {
  private:
   void load();
   void boxChanged(const zelt::BoxEvent& event);
+  void readSaved();
   void showRows(QList<RefreshPtr> rows);
   void sort(int column, bool ascending);
   void edit(int row);
   void updateDeleteButton();
 
   QList<RefreshPtr> tasks_;  // every task, newest first after loading
+  // Tasks stored since the last turn, in the order first stored, each with its latest map: read once
+  // on the next turn, so a flow that stores a large task does not also decode it in its own turn.
+  QList<std::pair<QString, Value>> saved_;
+  Timer readTurn_;
   QString keyword_;
   std::unique_ptr<RefreshDataSource> source_;
   PaginatedTable* table_ = nullptr;

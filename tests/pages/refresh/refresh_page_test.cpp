@@ -117,16 +117,22 @@ TEST_F(RefreshPageTest, FollowsTheBoxWithASearchInForce) {
 
   store(task("t3", "会议 B", 300));  // new: at the top
   store(task("t4", "签到", 400));    // new, but not what the search asks for
+  advance(0);                         // stored tasks are read back on the next turn
   EXPECT_EQ(shown(), QStringList({"会议 B", "会议 A"}));
   EXPECT_EQ(names(page->tasks()), QStringList({"签到", "会议 B", "展台", "会议 A"}));
 
   tick("会议 A");
+  store(task("t1", "会议 A", 100, 1));
   store(task("t1", "会议 A2", 100, 3));  // saved elsewhere: in place, a fresh object without its tick
+  advance(0);
   EXPECT_EQ(names(page->tasks()), QStringList({"签到", "会议 B", "展台", "会议 A2"}));
   EXPECT_FALSE(page->tasks().last()->selected);
   EXPECT_EQ(page->tasks().last()->contents.size(), 3);
 
+  store(task("t5", "会议 C", 500));  // stored and deleted within one turn: never listed
+  BoxStore::refreshBox().remove("t5");
   BoxStore::refreshBox().remove("t3");
+  advance(0);
   EXPECT_EQ(shown(), QStringList({"会议 A2"}));
   type("");
   EXPECT_EQ(shown(), QStringList({"签到", "展台", "会议 A2"}));
@@ -202,6 +208,7 @@ TEST_F(RefreshPageTest, EditPushesTheDetailRouteWithTheTask) {
   EXPECT_EQ(home.navigator(4)->routeNames(), QStringList({"/refresh", "/refresh/info"}));
   EXPECT_EQ(pages.argumentAs<RefreshPtr>(), listed);
   // The detail page stores the task as it opens: the list then holds the stored record, in place.
+  advance(0);
   EXPECT_NE(list->tasks().first(), listed);
   EXPECT_EQ(list->tasks().first()->id, "t1");
 }
