@@ -368,6 +368,22 @@ TEST_F(EditorFixture, AnOwnerClosingTheEditorInsideItsCallbackIsSafe) {
   EXPECT_FALSE(LoadingDialog::instance().hasActiveOverlay());
 }
 
+TEST_F(EditorFixture, AnEditorGoneWhileDoneCapturesCallsNoOneAndLeavesNoDialog) {
+  open(encoded(photo(2000, 1500)));
+  editor->addLayer(emojiLayer());
+  editor->appBar()->doneButton()->click();
+  ASSERT_TRUE(runUntil([] { return LoadingDialog::instance().hasActiveOverlay(); }));
+  delete editor.data();
+  runUntil([] { return false; }, 500);  // the capture in flight ends without its editor
+  advance(300);
+  EXPECT_TRUE(completions.empty());
+  EXPECT_FALSE(LoadingDialog::instance().hasActiveOverlay());
+  // No dialog of the editor gone holds the next editor's pop guard.
+  open(encoded(photo(400, 300)));
+  editor->appBar()->closeButton()->click();
+  EXPECT_EQ(pops, 1);
+}
+
 TEST_F(EditorFixture, NoKeyActsWhileDoneRuns) {
   EscapeEater shell;
   qApp->installEventFilter(&shell);
