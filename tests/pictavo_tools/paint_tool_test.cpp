@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "pictavo/render/layer_painter.h"
+#include "pictavo/tools/paint/painting_canvas.h"
 #include "pictavo/tools/paint/painting_controller.h"
 
 using namespace pictavo;
@@ -172,4 +178,41 @@ TEST(PaintExport, DoneExportsTheCanvasOldestFirst) {
   c.undo();
   c.undo();
   EXPECT_TRUE(c.exportPaintedItems(QSizeF(100, 100)).empty());
+}
+
+TEST(PaintTranslucency, AStrokeAtHalfOpacityIsEvenlyHalfCovered) {
+  // Where the pieces of one stroke meet (a free-hand stroke's joints, an arrow's head on its line)
+  // the stroke is still one coat: nowhere more than its opacity.
+  QList<QPointF> zigzag;
+  for (int i = 0; i <= 20; ++i) zigzag << QPointF(10 + i * 9, i % 2 ? 20 : 60);
+  const struct {
+    const char* what;
+    PaintedModel stroke;
+  } strokes[] = {
+      {"free hand", PaintedModel(0xFF000000, false, PaintModeE::freeStyle, zigzag, 0.5, 12)},
+      {"arrow", PaintedModel(0xFF000000, false, PaintModeE::arrow, {{20, 40}, {180, 40}}, 0.5, 12)},
+  };
+  const struct {
+    const char* where;
+    std::function<void(QPainter&, const PaintedModel&)> draw;
+  } owners[] = {
+      {"paint canvas", [](QPainter& p, const PaintedModel& s) { paintStroke(p, s, QRectF(0, 0, 200, 80)); }},
+      {"painting layer",
+       [](QPainter& p, const PaintedModel& s) {
+         paintLayerContent(p, Layer::painting(PaintingLayerData{s, QSizeF(200, 80), s.opacity}));
+       }},
+  };
+  for (const auto& o : owners) {
+    for (const auto& s : strokes) {
+      QImage img(200, 80, QImage::Format_ARGB32_Premultiplied);
+      img.fill(Qt::transparent);
+      QPainter p(&img);
+      o.draw(p, s.stroke);
+      p.end();
+      int most = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) most = std::max(most, qAlpha(img.pixel(x, y)));
+      EXPECT_NEAR(most, 128, 2) << o.where << ", " << s.what;
+    }
+  }
 }

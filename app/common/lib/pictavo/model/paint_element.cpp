@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 #include <cmath>
 #include <stdexcept>
 
@@ -52,18 +53,21 @@ void PaintElement::drawElement(QPainter& p, const PaintedModel& item, double s) 
       break;
     }
     case PaintModeE::arrow: {
-      setPaint(p, item, w);
-      p.drawLine(p0, p1);
+      // Line and head in one path, so a translucent arrow is one coat where the head meets the line.
       QPainterPath head;
       head.moveTo(0, 0);
       head.lineTo(-w, 2 * w / 3);
       head.lineTo(-w, -2 * w / 3);
       head.closeSubpath();
-      p.translate(p1);
-      p.rotate(std::atan2(p1.y() - p0.y(), p1.x() - p0.x()) * 180 / M_PI);
+      QTransform toTip;
+      toTip.translate(p1.x(), p1.y());
+      toTip.rotate(std::atan2(p1.y() - p0.y(), p1.x() - p0.x()) * 180 / M_PI);
+      QPainterPath arrow(p0);
+      arrow.lineTo(p1);
+      arrow.addPath(toTip.map(head));
       p.setPen(strokePen(item, w, Qt::FlatCap));
       p.setBrush(Qt::NoBrush);
-      p.drawPath(head);
+      p.drawPath(arrow);
       break;
     }
     case PaintModeE::dashLine: {
@@ -81,10 +85,19 @@ void PaintElement::drawElement(QPainter& p, const PaintedModel& item, double s) 
       }
       break;
     }
-    case PaintModeE::freeStyle:
+    case PaintModeE::freeStyle: {
+      // Each segment with its own round caps, all in one path: overlapping caps are painted once,
+      // so a translucent stroke shows no darker beads at its joints.
       p.setPen(strokePen(item, w, Qt::RoundCap));
-      for (int i = 0; i + 1 < item.offsets.size(); ++i) p.drawLine(item.offsets[i] * s, item.offsets[i + 1] * s);
+      p.setBrush(Qt::NoBrush);
+      QPainterPath segments;
+      for (int i = 0; i + 1 < item.offsets.size(); ++i) {
+        segments.moveTo(item.offsets[i] * s);
+        segments.lineTo(item.offsets[i + 1] * s);
+      }
+      p.drawPath(segments);
       break;
+    }
     default:
       break;
   }

@@ -13,20 +13,21 @@ void paintStroke(QPainter& p, const PaintedModel& s, const QRectF& clip) {
   p.save();
   p.setOpacity(p.opacity() * s.opacity);
   if (s.mode == PaintModeE::freeStyle) {
-    // Each segment its own path with round caps, as the stroke's own drawing does; segments away
-    // from the clip are left out.
+    // Each segment with round caps, as the stroke's own drawing does, all in one path (one coat at
+    // the joints of a translucent stroke); segments away from the clip are left out.
     QPen pen(QColor::fromRgba(s.color), s.strokeWidth, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const double r = s.strokeWidth / 2 + 1;
     const QList<QPointF>& pts = s.offsets;
+    QPainterPath segments;
     for (qsizetype i = 0; i + 1 < pts.size(); ++i) {
       const QRectF seg = QRectF(pts[i], pts[i + 1]).normalized().adjusted(-r, -r, r, r);
       if (!seg.intersects(clip)) continue;
-      QPainterPath path(pts[i]);
-      path.lineTo(pts[i + 1]);
-      p.drawPath(path);
+      segments.moveTo(pts[i]);
+      segments.lineTo(pts[i + 1]);
     }
+    p.drawPath(segments);
   } else if (s.offsets.size() >= 2) {
     PaintElement::drawElement(p, s, 1);
   }
