@@ -2,7 +2,8 @@
 //   one move of a corner drag (the move event and the repaint it causes), at the fit zoom and zoomed
 //   in three times;
 //   done after every animation has ended, until the page hands its transform back (the main editor
-//   re-maps its layers and records the step inside that time).
+//   re-maps its layers and records the step inside that time);
+//   making the picture's two levels (fit and sharp) with a filter and a blur, once per size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include "pictavo/page/editor_bars.h"
 #include "pictavo/page/pictavo.h"
 #include "pictavo/page/tool_registry.h"
+#include "pictavo/model/color_matrix.h"
+#include "pictavo/tools/crop_rotate/crop_picture.h"
 #include "pictavo/tools/crop_rotate/crop_rotate_editor.h"
 
 using namespace pictavo;
@@ -65,6 +68,7 @@ void BM_CornerDragMove(benchmark::State& state) {
   }
   CropRotateView* view = o.tool->view();
   view->repaint();
+  while (!o.tool->picture().sharpReady()) QApplication::processEvents(QEventLoop::AllEvents, 5);
   const QPointF corner = s.painterToBody().map(s.cropRect().bottomRight() - QPointF(2, 2));
   send(view, QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
   send(view, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
@@ -114,5 +118,17 @@ void BM_DoneAfterAnimations(benchmark::State& state) {
   PictavoTools::instance().cropRotate = nullptr;
 }
 BENCHMARK(BM_DoneAfterAnimations)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_PictureLevels(benchmark::State& state) {
+  const QImage source = decodePicture(photoJpeg());
+  const ColorFilters filters = PresetFilters::presetFiltersList().at(1).filters;
+  const bool sharp = state.range(0);
+  for (auto _ : state) {
+    const QSize pixels = sharp ? QSize(3044, 2283) : QSize(761, 571);
+    benchmark::DoNotOptimize(CropPicture::makeLevel(source, pixels, filters, 2, {810.67, 608}).constBits());
+  }
+  state.SetLabel(sharp ? "sharp level 3044x2283 (a worker makes it), filter and blur 2" : "fit level 761x571, filter and blur 2");
+}
+BENCHMARK(BM_PictureLevels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "editor_fixture.h"
 
 #include <QAbstractButton>
-#include <QTest>
+#include <QThreadPool>
 
 #include "accessibility_check.h"
 #include "pictavo/page/editor_bars.h"
@@ -223,6 +223,25 @@ TEST_F(CropPage, ThePageGoingAwayWhileItWaitsIsQuiet) {
     tool->state().mouseScroll(QPointF(500, 300), -100);
     delete editor.data();
     advance(1000);
+  }
+  // Deleted with its ratio sheet open: the wait for the sheet ends quietly.
+  {
+    CropRotateEditor* tool = openTool();
+    tool->openAspectRatioOptions();
+    ASSERT_TRUE(tool->ratioSheet());
+    delete editor.data();
+    advance(100);
+  }
+  // Deleted while its sharp picture is still being made: the worker's answer, queued or still to
+  // come, finds no one.
+  {
+    CropRotateEditor* tool = openTool({2400, 1200});
+    tool->view()->resize(300, 300);  // four times its box is below the picture's own pixels
+    tool->view()->repaint();
+    ASSERT_FALSE(tool->picture().sharpReady());
+    delete editor.data();
+    QThreadPool::globalInstance()->waitForDone();
+    advance(100);
   }
   // Deleted while the editor still takes the result: it is not closed a second time.
   Completer<> taking;

@@ -1,25 +1,65 @@
 #include "pictavo/tools/crop_rotate/crop_picture.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
 #include "pictavo/render/filtered_image.h"
+#include "utils/log.h"
 
 namespace pictavo {
 
-CropPicture::CropPicture(QImage source, ColorFilters filters, double blurFactor, QSizeF mainImageSize)
-    : source_(std::move(source)), filters_(std::move(filters)), blurFactor_(blurFactor), mainImageSize_(mainImageSize) {}
+CropPicture::CropPicture(QImage source, ColorFilters filters, double blurFactor, QSizeF mainImageSize,
+                         QThreadPool* pool)
+    : source_(std::move(source)),
+      filters_(std::move(filters)),
+      blurFactor_(blurFactor),
+      mainImageSize_(mainImageSize),
+      pool_(pool ? pool : QThreadPool::globalInstance()) {}
 
-QImage CropPicture::make(QSize pixels) const {
-  QImage img = pixels == source_.size()
-                   ? source_
-                   : source_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+CropPicture::~CropPicture() { dropSharpWork(); }
+
+void CropPicture::dropSharpWork() {
+  if (!sharpWork_) return;
+  // A queued level is skipped; one already running finishes on its own and is thrown away.
+  sharpWork_->future().cancel();
+  sharpWork_.reset();
+}
+
+QImage CropPicture::makeLevel(const QImage& source, QSize pixels, const ColorFilters& filters, double blurFactor,
+                              QSizeF mainImageSize) {
+  QImage img = pixels == source.size() ? source
+                                       : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // The blur factor is in units of the picture as the main editor shows it.
-  const double unitsWide = mainImageSize_.width() > 0 ? mainImageSize_.width() : img.width();
-  img = filteredImage(img, filters_, blurFactor_ * img.width() / unitsWide);
+  const double unitsWide = mainImageSize.width() > 0 ? mainImageSize.width() : img.width();
+  img = filteredImage(img, filters, blurFactor * img.width() / unitsWide);
   if (img.format() != QImage::Format_ARGB32_Premultiplied && img.format() != QImage::Format_RGB32)
     img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return img;
+}
+
+void CropPicture::startSharp(QSize pixels) {
+  // A level of an older size is no longer wanted.
+  dropSharpWork();
+  pendingPixels_ = pixels;
+  sharpWork_ = std::make_unique<QFutureWatcher<QImage>>();
+  QFutureWatcher<QImage>* work = sharpWork_.get();
+  // The watcher is the connection's context: once it is gone its answer is never delivered.
+  QObject::connect(work, &QFutureWatcher<QImage>::finished, work, [this, work, pixels] {
+    QImage level;
+    try {
+      level = work->result();
+    } catch (const std::exception& e) {
+      log::error("crop tool: the sharp picture could not be made: ", e);
+    }
+    pendingPixels_ = QSize();
+    // A failed size is not tried again on every repaint; the fit level stays on screen.
+    sharp_ = std::move(level);
+    sharpPixels_ = pixels;
+    if (!sharp_.isNull() && onSharpReady) onSharpReady();
+  });
+  work->setFuture(
+      QtConcurrent::run(pool_, &CropPicture::makeLevel, source_, pixels, filters_, blurFactor_, mainImageSize_));
 }
 
 const QImage& CropPicture::forBox(QSizeF box, double dpr, double magnification) {
@@ -32,18 +72,14 @@ const QImage& CropPicture::forBox(QSizeF box, double dpr, double magnification) 
   };
   dpr = std::max(dpr, 1.0);
   const QSize fit = pixelsFor(dpr);
-  if (magnification <= 1.25 || fit == source_.size()) {
-    if (fit != fitPixels_) {
-      fit_ = make(fit);
-      fitPixels_ = fit;
-    }
-    return fit_;
+  if (fit != fitPixels_) {
+    fit_ = makeLevel(source_, fit, filters_, blurFactor_, mainImageSize_);
+    fitPixels_ = fit;
   }
+  if (fit == source_.size()) return fit_;
   const QSize sharp = pixelsFor(dpr * kSharpFactor);
-  if (sharp != sharpPixels_) {
-    sharp_ = make(sharp);
-    sharpPixels_ = sharp;
-  }
+  if (sharp != sharpPixels_ && sharp != pendingPixels_) startSharp(sharp);
+  if (magnification <= kSharpFrom || sharpPixels_ != sharp || sharp_.isNull()) return fit_;
   return sharp_;
 }
 

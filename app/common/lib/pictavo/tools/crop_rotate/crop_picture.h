@@ -1,12 +1,17 @@
 #pragma once
 
 // The crop tool's picture at the resolutions it is shown at: filtered and blurred like the main
-// editor's, made once per size instead of scaling the full picture on every repaint. A level fits the
-// picture box at the screen's pixel ratio; a sharper one (four times that, never above the picture's
-// own pixels) is made the first time the picture is shown enlarged.
+// editor's, made once per size instead of scaling the full picture on every repaint. The fit level
+// covers the picture box at the screen's pixel ratio and is made when first asked for; the sharp
+// level (four times that, never above the picture's own pixels) is made on a worker thread meanwhile
+// and is drawn once it is ready whenever the picture is shown enlarged.
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QSizeF>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
 
 #include "pictavo/model/color_matrix.h"
 
@@ -14,9 +19,16 @@ namespace pictavo {
 
 class CropPicture {
  public:
-  CropPicture() = default;
   // `mainImageSize` is the size the blur factor is measured in (the picture as the main editor fits it).
-  CropPicture(QImage source, ColorFilters filters, double blurFactor, QSizeF mainImageSize);
+  // Sharp levels are made on `pool` (the application's by default).
+  CropPicture(QImage source, ColorFilters filters, double blurFactor, QSizeF mainImageSize,
+              QThreadPool* pool = QThreadPool::globalInstance());
+  // Its worker's answer comes back to this very object.
+  CropPicture(const CropPicture&) = delete;
+  CropPicture& operator=(const CropPicture&) = delete;
+  // A level still being made is dropped: never started when it is still queued, and its answer
+  // goes with its watcher, so nothing comes back to a picture (or page) that is gone.
+  ~CropPicture();
 
   bool isNull() const { return source_.isNull(); }
   const QImage& source() const { return source_; }
@@ -24,18 +36,31 @@ class CropPicture {
   // The image to draw over a box of `boxSize` units on a screen of `devicePixelRatio`, the box shown
   // `magnification` times its size (fit zoom × user zoom); it covers the whole box.
   const QImage& forBox(QSizeF boxSize, double devicePixelRatio, double magnification);
+  // The sharp level for the last box asked for is ready.
+  bool sharpReady() const { return !sharpPixels_.isEmpty() && pendingPixels_.isEmpty(); }
+  // Called on the UI thread when a sharp level has been made (the page repaints); only for the size
+  // asked for last.
+  std::function<void()> onSharpReady;
 
   static constexpr double kSharpFactor = 4;
+  static constexpr double kSharpFrom = 1.25;  // magnification above which the sharp level is drawn
+
+  // One level: the source scaled to `pixels`, filtered and blurred (pure, for any thread).
+  static QImage makeLevel(const QImage& source, QSize pixels, const ColorFilters& filters, double blurFactor,
+                          QSizeF mainImageSize);
 
  private:
-  QImage make(QSize pixels) const;
+  void startSharp(QSize pixels);
+  void dropSharpWork();
 
   QImage source_;
   ColorFilters filters_;
   double blurFactor_ = 0;
   QSizeF mainImageSize_;
-  QSize fitPixels_, sharpPixels_;
+  QThreadPool* pool_;
+  QSize fitPixels_, sharpPixels_, pendingPixels_;
   QImage fit_, sharp_;
+  std::unique_ptr<QFutureWatcher<QImage>> sharpWork_;
 };
 
 }  // namespace pictavo

@@ -7,7 +7,7 @@ add_library(pictavo_crop_model STATIC
   ${_c}/crop_keys.cpp ${_c}/crop_keys.h
   ${_c}/crop_painter.cpp ${_c}/crop_painter.h
   ${_c}/crop_picture.cpp ${_c}/crop_picture.h)
-target_link_libraries(pictavo_crop_model PUBLIC pictavo_model pictavo_render nv_time Qt6::Gui)
+target_link_libraries(pictavo_crop_model PUBLIC pictavo_model pictavo_render nv_time Qt6::Gui Qt6::Concurrent PRIVATE nv_core)
 set_property(GLOBAL APPEND PROPERTY NORVANE_APP_LIBS pictavo_crop_model)
 
 # The page on the editor's tool frame.

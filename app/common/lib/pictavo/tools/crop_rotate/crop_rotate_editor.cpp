@@ -96,10 +96,13 @@ class BottomBar : public Bar {
 
 CropRotateEditor::CropRotateEditor(EditorImage image, CropRotateEditorInitConfigs init, QWidget* parent)
     : StandaloneEditor<CropRotateEditorInitConfigs>(std::move(image), std::move(init), parent),
-      state_(std::make_unique<CropRotateState>(setupOf(initConfigs()))) {
+      state_(std::make_unique<CropRotateState>(setupOf(initConfigs()))),
+      picture_(pictureOf(editorImage()), appliedFilters(), appliedBlurFactor(), mainImageSize()) {
   setObjectName(QStringLiteral("cropRotateEditorKey"));
   setFocusPolicy(Qt::StrongFocus);
-  picture_ = CropPicture(pictureOf(editorImage()), appliedFilters(), appliedBlurFactor(), mainImageSize());
+  picture_.onSharpReady = [this] {
+    if (view_) view_->update();
+  };
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +124,9 @@ CropRotateEditor::CropRotateEditor(EditorImage image, CropRotateEditorInitConfig
 
 CropRotateEditor::~CropRotateEditor() {
   if (ModalBottomSheet* sheet = ratioSheet()) sheet->closeWith(std::nullopt);
-  // The state's hooks reach the widgets: it goes first.
+  // The view draws the state and the picture, which go with this object's members: it goes first.
+  delete view_;
+  view_ = nullptr;
   state_.reset();
 }
 

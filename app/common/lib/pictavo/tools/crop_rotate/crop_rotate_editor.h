@@ -27,6 +27,7 @@ class CropRotateEditor : public StandaloneEditor<CropRotateEditorInitConfigs> {
 
   CropRotateState& state() { return *state_; }
   CropRotateView* view() const { return view_; }
+  const CropPicture& picture() const { return picture_; }
   AppBarIconButton* backButton() const { return back_; }
   AppBarIconButton* undoButton() const { return undo_; }
   AppBarIconButton* redoButton() const { return redo_; }
