@@ -120,7 +120,7 @@ void BM_DoneAfterAnimations(benchmark::State& state) {
 BENCHMARK(BM_DoneAfterAnimations)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_PictureLevels(benchmark::State& state) {
-  const QImage source = decodePicture(photoJpeg());
+  const QImage source = decodePicture(bench::photoJpeg());
   const ColorFilters filters = PresetFilters::presetFiltersList().at(1).filters;
   const bool sharp = state.range(0);
   for (auto _ : state) {
