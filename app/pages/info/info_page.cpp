@@ -158,6 +158,8 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
          QColor(158, 158, 158)},
     };
     bar_ = new BatchBar(std::move(actions), gridPage_);
+    // Room below the last line, so scrolled to the end no card lies under the bar.
+    grid_->setBottomSpace(BatchBar::kHeight + BatchBar::kShownGap + 10);
   }
 
   drawerHost_ = new DrawerHost(this, [this] { closeDrawer(); });

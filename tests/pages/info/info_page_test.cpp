@@ -187,6 +187,23 @@ TEST_F(InfoPageTest, CardsShowStarsOrTickBoxesByWhatIsTicked) {
   EXPECT_EQ(page->batchBar()->gap(), BatchBar::kHiddenGap);
 }
 
+TEST_F(InfoPageTest, ScrolledToTheEndTheLastLineLiesAboveTheBatchBar) {
+  for (int i = 0; i < 40; ++i) store(record(QString::number(i), QStringLiteral("记录%1").arg(i), 1000 + i));
+  open();
+  state().setTicked(state().shown().first(), true);
+  advance(BatchBar::kSlideMs);
+  ASSERT_EQ(page->batchBar()->gap(), BatchBar::kShownGap);
+  QScrollBar* scroll = page->grid()->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+  QApplication::processEvents();
+  InfoCard* last = card(39);
+  ASSERT_NE(last, nullptr);
+  QWidget* host = page->batchBar()->parentWidget();
+  const QRect lastCard(last->mapTo(host, QPoint()), last->size());
+  EXPECT_FALSE(lastCard.intersects(page->batchBar()->geometry()));
+  EXPECT_LT(lastCard.bottom(), page->batchBar()->geometry().top());
+}
+
 TEST_F(InfoPageTest, CardFieldsAndPicturesThatCannotBeShown) {
   const QString tooLong(3000, QLatin1Char('x'));  // more than any QR symbol holds
   store(record("1", "甲", 1000, {}, false,
