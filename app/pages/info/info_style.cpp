@@ -1,9 +1,11 @@
 #include "info_style.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,7 +106,12 @@ QLabel* errorLabel(const char* objectName) {
 
 void showError(QLabel* label, const QString& text) {
   label->setText(text);
+  if (label->isVisibleTo(label->window()) == !text.isEmpty()) return;
   label->setVisible(!text.isEmpty());
+  // A dialog follows its messages: it grows for them and, once its layout has taken the change in,
+  // gives the room back when they go, so the rest of its content never stretches into the space.
+  if (auto* dialog = qobject_cast<QDialog*>(label->window()); dialog && dialog->isVisible())
+    QTimer::singleShot(0, dialog, [dialog] { dialog->adjustSize(); });
 }
 
 QFrame* divider(Qt::Orientation orientation) {

@@ -311,11 +311,17 @@ TEST_F(InfoEditingTest, AddDialogPreparesTheRecordForTheChosenFolder) {
     page->folderColumn()->select(k.row);
     auto* add = static_cast<info_pages::AddInfoDialog*>(page->openAddDialog());
     // An empty title keeps the dialog open with its message.
+    const int height = add->height();
     EXPECT_FALSE(add->confirm());
     EXPECT_EQ(add->titleError()->text(), QStringLiteral("请输入标题"));
+    QApplication::processEvents();
+    EXPECT_GT(add->height(), height);
     add->choosePreset(1);
     add->titleField()->setText(QStringLiteral("新%1").arg(n));
     add->descriptionField()->setText("说明");
+    QApplication::processEvents();
+    // The messages gone, the dialog takes its first height again instead of stretching its cards.
+    EXPECT_EQ(add->height(), height);
     const InfoPtr prepared = add->presets()[1].record;
     EXPECT_TRUE(add->confirm());
     // Nothing is stored before the side editor saves; it edits a copy of the prepared record.
