@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "accessibility_check.h"
 #include "pictavo/tools/blur/blur_editor.h"
@@ -64,6 +65,28 @@ TEST_F(ToolsFixture, TextToolAddsTheTrimmedTextAndLeavesAnEditedLayerOnBlanks) {
   ASSERT_EQ(layers().size(), 1u);
   EXPECT_EQ(layers()[0].id, id);
   EXPECT_EQ(layers()[0].textData()->text, QStringLiteral("第一行\n第二行"));
+}
+
+TEST_F(ToolsFixture, TextToolClickOnTheBodyCompletesButOnTheAppBarDoesNot) {
+  openPhoto();
+  auto* text = dynamic_cast<TextEditor*>(openTool(kText));
+  ASSERT_TRUE(text);
+  text->field()->setPlainText(QStringLiteral("会议"));
+  // The empty stretch between back and the alignment button.
+  QWidget* bar = text->findChild<QWidget*>(QStringLiteral("TextEditorAppBar"));
+  ASSERT_TRUE(bar);
+  const QPoint gap((text->backButton()->geometry().right() + text->alignButton()->geometry().left()) / 2,
+                   bar->height() / 2);
+  ASSERT_EQ(bar->childAt(gap), nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, gap);
+  advance(400);
+  EXPECT_TRUE(editor->subEditorOpen());
+  EXPECT_TRUE(layers().empty());
+  // Below the text, where no control is.
+  QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 3, text->height() - 20));
+  ASSERT_TRUE(toolClosed());
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(layers()[0].textData()->text, QStringLiteral("会议"));
 }
 
 TEST_F(ToolsFixture, TextToolBackgroundFollowsTheTextAndItsButtonsMoveIntoMoreWhenNarrow) {

@@ -143,8 +143,9 @@ void TextEditor::resizeEvent(QResizeEvent*) { layoutBody(); }
 void TextEditor::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor::fromRgba(kPageBackground)); }
 
 void TextEditor::mousePressEvent(QMouseEvent* e) {
-  // A tap that no control takes completes the editing.
-  if (e->button() == Qt::LeftButton) done();
+  // A tap on the body that no control takes completes the editing; the app bar's empty space is
+  // not the body.
+  if (e->button() == Qt::LeftButton && !appBar_->geometry().contains(e->position().toPoint())) done();
 }
 
 void TextEditor::requestClose() {
