@@ -150,6 +150,22 @@ TEST_F(StylePanels, PictureTileActions) {
   focusAway();
   EXPECT_FALSE(tile->coverShown());
 
+  // A window opened over the tile, or a page hiding it, takes the cover down with the pointer.
+  QApplication::setActiveWindow(tile->window());
+  hover(tile, true);
+  ASSERT_TRUE(tile->coverShown());
+  auto* over = new QWidget;
+  over->show();
+  QApplication::setActiveWindow(over);
+  QApplication::processEvents();
+  EXPECT_FALSE(tile->coverShown());
+  delete over;
+  QApplication::setActiveWindow(tile->window());
+  hover(tile, true);
+  tile->hide();
+  tile->show();
+  EXPECT_FALSE(tile->coverShown());
+
   hover(tile, true);
   tile->action("预览")->click();
   ASSERT_NE(currentImagePreview(), nullptr);

@@ -66,6 +66,22 @@ void HoverTile::leaveEvent(QEvent*) {
 
 void HoverTile::resizeEvent(QResizeEvent*) { cover_->setGeometry(rect()); }
 
+// A page pushed over the tile, or a window opened over it (the image editor), takes the pointer
+// away without a leave event: the cover would stay up when the tile comes back.
+void HoverTile::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  hovered_ = false;
+  updateCover();
+}
+
+bool HoverTile::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate) {
+    hovered_ = false;
+    updateCover();
+  }
+  return QWidget::event(e);
+}
+
 void HoverTile::updateCover() {
   const QWidget* focus = QApplication::focusWidget();
   const bool focused = focus && (focus == this || isAncestorOf(focus));

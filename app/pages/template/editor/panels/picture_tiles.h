@@ -26,6 +26,8 @@ class HoverTile : public QWidget {
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void hideEvent(QHideEvent*) override;
+  bool event(QEvent*) override;
   void updateCover();
 
   QWidget* cover_;
