@@ -335,7 +335,7 @@ EditRefreshContent::EditRefreshContent(RefreshContentPtr refreshContent, OnSave 
   auto* hintIcon = new QLabel;
   hintIcon->setPixmap(style::iconPixmap(icons::info, 18, QColor(0x21, 0x96, 0xF3)));
   buttons()->addWidget(hintIcon);
-  auto* hint = new QLabel(QStringLiteral("提示：\u2003点击左侧模板元素可以简单放大缩小元素，点击右侧信息板块可以修改信息，"
+  auto* hint = new QLabel(QStringLiteral("提示：<span style=\"white-space:pre\">\u2003</span>点击左侧模板元素可以简单放大缩小元素，点击右侧信息板块可以修改信息，"
                                          "左侧可实时查看修改的效果，别忘了！修改后点击<b style=\"font-size:20px\">保存</b>哦！"));
   hint->setObjectName("editHint");
   hint->setTextFormat(Qt::RichText);

@@ -84,7 +84,8 @@ QWidget* infoHint(int entries, ObservableList<InfoPtr>& picked) {
   counter->setObjectName("infoCounter");
   counter->setTextFormat(Qt::RichText);
   auto show = [counter, entries, &picked] {
-    counter->setText(QStringLiteral("\u2003当前选中设备 <b style=\"font-size:20px\">%1</b> 个，选中信息 "
+    // Rich text drops a leading space unless told to keep it.
+    counter->setText(QStringLiteral("<span style=\"white-space:pre\">\u2003</span>当前选中设备 <b style=\"font-size:20px\">%1</b> 个，选中信息 "
                                     "<b style=\"font-size:20px\">%2</b> 个")
                          .arg(entries)
                          .arg(picked.size()));

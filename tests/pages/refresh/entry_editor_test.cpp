@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "accessibility_check.h"
 #include "avatar_widget.h"
@@ -74,6 +75,9 @@ TEST_F(EntryEditorTest, EditsGoToTheCopyTheCanvasFollowsAndCloseLeavesTheEntryAs
   EXPECT_EQ(e->factValue("设备类型")->text(), QStringLiteral("会议桌牌(7.4寸)"));
   EXPECT_TRUE(e->factValue("电量/版本")->text().startsWith(QStringLiteral("64% ")));
   EXPECT_TRUE(e->factValue("电量/版本")->text().endsWith(QStringLiteral(" v2")));
+  QTextDocument hint;
+  hint.setHtml(e->findChild<QLabel*>("editHint")->text());
+  EXPECT_TRUE(hint.toPlainText().startsWith(QStringLiteral("提示：\u2003点击左侧模板元素"))) << "the em space is kept";
 
   // Rows for the text, QR and avatar blocks, in block order; no picture.
   QStringList kinds;

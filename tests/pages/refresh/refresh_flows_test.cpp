@@ -1,6 +1,7 @@
 // The flows of the task detail page: adding devices, choosing a template, filling entries from
 // records, deleting entries; the keyboard's way through the cards; failures that never escape.
 #include <QApplication>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -173,7 +174,10 @@ TEST_F(RefreshFlowsTest, RecordIFillsEntryIAndOnlyAFilledEntryIsSaidToBeSynchron
   page->selectInfo(t->contents);
   settle();
   pickRecords({"r-old", "r-new"});
-  EXPECT_TRUE(counterText.contains(QStringLiteral(">3</b> 个，选中信息 <b style=\"font-size:20px\">2</b>"))) << counterText.toStdString();
+  // What the counter shows, its leading em space included.
+  QTextDocument shownCounter;
+  shownCounter.setHtml(counterText);
+  EXPECT_EQ(shownCounter.toPlainText(), QStringLiteral("\u2003当前选中设备 3 个，选中信息 2 个"));
   EXPECT_EQ(valueOf(t->contents[0], "姓名"), QStringLiteral("张三"));
   EXPECT_EQ(valueOf(t->contents[1], "姓名"), QStringLiteral("李四"));
   EXPECT_EQ(valueOf(t->contents[2], "姓名"), QStringLiteral("?"));
