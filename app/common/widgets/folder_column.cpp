@@ -279,6 +279,11 @@ FolderRowButton* FolderColumn::makeRow(const Folder& f, int index) {
     more->setStyleSheet("QToolButton::menu-indicator { image: none; }");
     auto* menu = new QMenu(more);
     menu->setObjectName("folderMenu");
+    if (o_.menuEntryHeight > 0)
+      menu->setStyleSheet(QStringLiteral("QMenu { color: #1d1b20; background: white; border: 1px solid #ddd; padding: 4px 0; }"
+                                         "QMenu::item { min-height: %1px; max-height: %1px; padding: 0 24px 0 12px; }"
+                                         "QMenu::item:selected { background: rgba(0,0,0,0.06); }")
+                              .arg(o_.menuEntryHeight));
     QAction* edit = menu->addAction(style::icon(icons::edit, 20, kIconColour), QStringLiteral("编辑"));
     QAction* del = menu->addAction(style::icon(icons::deleteIcon, 20, kIconColour), QStringLiteral("删除"));
     const Folder folder = f;

@@ -75,6 +75,8 @@ class FolderColumn : public QWidget {
     std::function<FolderCounts()> counts;
     // Opens a dialog modal over the window (the shell's openOnRoot).
     std::function<void(QDialog*)> openDialog;
+    // Height of the entries of a folder's menu; 0: the style's own.
+    int menuEntryHeight = 0;
   };
 
   explicit FolderColumn(Options options, QWidget* parent = nullptr);

@@ -103,6 +103,7 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
   o.favoritesOnly = &state_->favoritesOnly;
   o.counts = [s = state_.get()] { return s->counts(); };
   o.openDialog = [](QDialog* d) { openDialog(d); };
+  o.menuEntryHeight = 48;
   folders_ = new FolderColumn(std::move(o));
   body->addWidget(folders_);
   auto* line = new QVBoxLayout;

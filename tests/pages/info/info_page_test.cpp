@@ -282,7 +282,7 @@ TEST_F(InfoPageTest, TheTaskPagesPickRecordsInAModalDialog) {
   EXPECT_FALSE(result->has_value());
 }
 
-TEST_F(InfoPageTest, TheTabPageKeepsItsStateAcrossTabsAndNamesItsFolderDialog) {
+TEST_F(InfoPageTest, TheTabPageKeepsItsStateAcrossTabsAndShapesItsFolderDialogAndMenu) {
   putFive();
   AppPages& pages = AppPages::to();
   registerPages(pages);
@@ -309,6 +309,14 @@ TEST_F(InfoPageTest, TheTabPageKeepsItsStateAcrossTabsAndNamesItsFolderDialog) {
   EXPECT_EQ(folder->windowTitle(), QStringLiteral("新增分组"));
   EXPECT_EQ(folder->findChild<QLineEdit*>()->placeholderText(), QStringLiteral("请输入分组名称"));
   folder->close();
+
+  // A folder's menu: "编辑" and "删除", each entry 48 high.
+  auto* menu = tab->folderColumn()->findChild<QMenu*>("folderMenu");
+  ASSERT_NE(menu, nullptr);
+  menu->ensurePolished();
+  menu->adjustSize();
+  ASSERT_EQ(menu->actions().size(), 2);
+  for (QAction* a : menu->actions()) EXPECT_EQ(menu->actionGeometry(a).height(), 48) << a->text().toStdString();
 }
 
 TEST_F(InfoPageTest, TenThousandRecordsBuildOnlyTheCardsInView) {
