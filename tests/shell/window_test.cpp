@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <thread>
 
+#include "accessibility_check.h"
 #include "app_exit.h"
 #include "ble/simulated_central.h"
 #include "bluetooth_status.h"
@@ -176,6 +178,26 @@ TEST_F(WindowTest, SettingsDialogFollowsTheBluetoothState) {
     EXPECT_EQ(d->picture(), c.picture) << c.text;
     EXPECT_EQ(d->stateText(), c.text);
   }
+  d->reject();
+}
+
+TEST_F(WindowTest, SettingsDialogIsWorkedFromTheKeyboard) {
+  QPointer<SettingsDialog> d = openSettingsDialog(window_);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  EXPECT_EQ(a11y::report(d), "");
+  auto* update = d->findChild<QAbstractButton*>("checkUpdateRow");
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->accessibleName(), "检查更新");
+  // Tab walks the dialog's controls until it lands on the row; Enter then presses it.
+  d->activateWindow();
+  QWidget* start = d->findChild<QWidget*>("closeButton");
+  start->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 4 && QApplication::focusWidget() != update; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), update);
+  QSignalSpy pressed(update, &QAbstractButton::clicked);
+  QTest::keyClick(update, Qt::Key_Return);
+  EXPECT_EQ(pressed.count(), 1);
   d->reject();
 }
 

@@ -1,6 +1,8 @@
 #include "settings_dialog.h"
 
+#include <QAbstractButton>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 #include "shell_style.h"
 #include "update_check.h"
 #include "widgets/accessible.h"
+#include "widgets/style.h"
 
 QString bluetoothStateText(const BluetoothStatus& s) {
   switch (s.adapter) {
@@ -61,45 +64,63 @@ class BluetoothBadge : public QWidget {
 };
 
 // A row of the list: leading icon, title (and subtitle), trailing widget.
-class Row : public QFrame {
+void fillRow(QWidget* row, char16_t glyph, const QString& title, const QString& subtitle, QWidget* trailing) {
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(16, 8, 12, 8);
+  l->setSpacing(16);
+  auto* icon = new QLabel;
+  icon->setPixmap(shell::iconPixmap(glyph, 24, QColor(0x44, 0x47, 0x4e)));
+  l->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* t = new QLabel(title);
+  QFont f = t->font();
+  f.setPixelSize(16);
+  t->setFont(f);
+  texts->addWidget(t);
+  if (!subtitle.isEmpty()) {
+    auto* s = new QLabel(subtitle);
+    s->setObjectName("subtitle");
+    s->setStyleSheet("color: #5f6368;");
+    texts->addWidget(s);
+  }
+  l->addLayout(texts, 1);
+  if (trailing) l->addWidget(trailing);
+}
+
+class Row : public QWidget {
  public:
-  Row(char16_t glyph, const QString& title, const QString& subtitle, QWidget* trailing, std::function<void()> onTap = {})
-      : onTap_(std::move(onTap)) {
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(16, 8, 12, 8);
-    l->setSpacing(16);
-    auto* icon = new QLabel;
-    icon->setPixmap(shell::iconPixmap(glyph, 24, QColor(0x44, 0x47, 0x4e)));
-    l->addWidget(icon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* t = new QLabel(title);
-    QFont f = t->font();
-    f.setPixelSize(16);
-    t->setFont(f);
-    texts->addWidget(t);
-    if (!subtitle.isEmpty()) {
-      auto* s = new QLabel(subtitle);
-      s->setObjectName("subtitle");
-      s->setStyleSheet("color: #5f6368;");
-      texts->addWidget(s);
-    }
-    l->addLayout(texts, 1);
-    if (trailing) l->addWidget(trailing);
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+  Row(char16_t glyph, const QString& title, QWidget* trailing) { fillRow(this, glyph, title, {}, trailing); }
+};
+
+// A row that acts: a button, so Tab reaches it and Space or Enter presses it like a click.
+class TapRow : public QAbstractButton {
+ public:
+  TapRow(char16_t glyph, const QString& title, const QString& subtitle, QWidget* trailing) {
+    setText(title);
+    setAccessibleName(title);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    fillRow(this, glyph, title, subtitle, trailing);
   }
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
+  void paintEvent(QPaintEvent*) override {
+    if (!underMouse() && !hasFocus() && !isDown()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, hasFocus() ? 20 : 13));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
   }
-  void enterEvent(QEnterEvent*) override {
-    if (onTap_) setStyleSheet("Row { background: rgba(0,0,0,0.05); border-radius: 8px; }");
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      click();
+      return;
+    }
+    QAbstractButton::keyPressEvent(e);
   }
-  void leaveEvent(QEvent*) override { setStyleSheet({}); }
-
- private:
-  std::function<void()> onTap_;
 };
 
 BluetoothStatus currentStatus() {
@@ -152,13 +173,13 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   ll->addWidget(divider);
   state_ = new QLabel;
   state_->setObjectName("bluetoothState");
-  ll->addWidget(new Row(icons::bluetooth, QStringLiteral("蓝牙"), {}, state_));
+  ll->addWidget(new Row(icons::bluetooth, QStringLiteral("蓝牙"), state_));
   const auto* cfg = Registry::instance().tryFind<ConfigStore>();
   const QString version = cfg && cfg->packageInfo ? cfg->packageInfo->version : QStringLiteral("-");
   auto* chevron = new QLabel;
   chevron->setPixmap(shell::iconPixmap(icons::chevronRight, 24, QColor(0x44, 0x47, 0x4e)));
-  auto* update = new Row(icons::upload, QStringLiteral("检查更新"), QStringLiteral("当前版本：") + version, chevron,
-                         [] { UpdateCheck::start(true); });
+  auto* update = new TapRow(icons::upload, QStringLiteral("检查更新"), QStringLiteral("当前版本：") + version, chevron);
+  connect(update, &QAbstractButton::clicked, this, [] { UpdateCheck::start(true); });
   update->setObjectName("checkUpdateRow");
   ll->addWidget(update);
   auto* listRow = new QHBoxLayout;
@@ -169,10 +190,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* done = new QPushButton(QStringLiteral("关闭"));
+  auto* done = style::dialogButton(QStringLiteral("关闭"), false);
   done->setObjectName("closeButton");
-  done->setFlat(true);
-  done->setCursor(Qt::PointingHandCursor);
   connect(done, &QPushButton::clicked, this, &QDialog::reject);
   actions->addWidget(done);
   l->addLayout(actions);
