@@ -1,5 +1,10 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "home_page.h"
 #include "shell_fixture.h"
@@ -133,6 +138,48 @@ TEST_F(RoutesTest, PopLaterRemovesThePageFromItsOwnStackAfterTheHandler) {
   QCoreApplication::processEvents();
   EXPECT_EQ(pages.navigator(1)->depth(), 1);
   EXPECT_EQ(pages.navigator(4)->depth(), 1);
+}
+
+// A page of `n` buttons named b0, b1, ...
+QWidget* buttons(int n) {
+  auto* page = new QWidget;
+  auto* l = new QVBoxLayout(page);
+  for (int i = 0; i < n; ++i) {
+    auto* b = new QPushButton(QStringLiteral("b%1").arg(i));
+    b->setObjectName(b->text());
+    l->addWidget(b);
+  }
+  return page;
+}
+
+TEST_F(RoutesTest, TheKeyboardGoesIntoAPushedPageAndBackToTheControlThatOpenedIt) {
+  AppPages& pages = AppPages::to();
+  pages.setPage("/template", [] { return buttons(3); });
+  pages.setChild("/device/info", [] {
+    auto* page = buttons(0);
+    page->layout()->addWidget(new QLineEdit);
+    return page;
+  }, {});
+  pages.currentIndex.set(2);
+  home_->resize(1080, 720);
+  home_->show();
+  home_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(home_.get()));
+  pages.push("/template");
+  QWidget* list = pages.navigator(2)->top();
+  auto* opener = list->findChild<QPushButton*>("b2");
+  opener->setFocus(Qt::TabFocusReason);
+
+  pages.push("/device/info");
+  EXPECT_EQ(QApplication::focusWidget(), pages.navigator(2)->top()->findChild<QLineEdit*>());
+  EXPECT_TRUE(pages.pop());
+  EXPECT_EQ(QApplication::focusWidget(), opener);
+
+  // A page whose opener is gone hands the keyboard to the first control of the page below.
+  pages.push("/device/info");
+  delete opener;
+  EXPECT_TRUE(pages.pop());
+  EXPECT_EQ(QApplication::focusWidget(), list->findChild<QWidget*>("b0"));
 }
 
 TEST_F(RoutesTest, SwitchingTabsKeepsEachStack) {

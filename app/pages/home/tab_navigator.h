@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStringList>
 #include <memory>
@@ -33,6 +34,8 @@ class TabNavigator : public QStackedWidget {
     QString route;
     std::unique_ptr<BindingScope> scope;
     QWidget* page = nullptr;
+    // What had the keyboard in the page below when this one came; it gets it back at the pop.
+    QPointer<QWidget> focusBelow;
   };
   int id_;
   std::vector<Entry> entries_;
