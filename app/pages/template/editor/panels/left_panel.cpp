@@ -231,7 +231,7 @@ Left::Left(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::mov
   };
   components_ = tabButton(panel::glyph::widgets, QStringLiteral("组件"));
   backgroundTab_ = tabButton(panel::glyph::image, QStringLiteral("背景"));
-  bar->setStyleSheet(QStringLiteral("QToolButton { border: none; border-bottom: 3px solid transparent; padding: 2px; }"
+  bar->setStyleSheet(QStringLiteral("QToolButton { border: none; border-bottom: 3px solid transparent; padding: 2px; color: #555; }"
                                     "QToolButton:checked { border-bottom: 3px solid %1; color: %1; }"
                                     "QToolButton:focus { background: %2; }")
                          .arg(panel::primary().name(), panel::primary().lighter(190).name()));
