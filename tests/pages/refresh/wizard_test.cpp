@@ -91,6 +91,7 @@ TEST_F(WizardTest, NextHoldsEachStepToItsRules) {
   EXPECT_NE(w->chosenTemplate(), card) << "the wizard keeps a copy of its own";
   EXPECT_EQ(w->chosenTemplate()->name(), QStringLiteral("桌牌"));
   EXPECT_TRUE(w->reselection()->isVisible());
+  EXPECT_EQ(a11y::report(dialog_), "");
   w->nextButton()->click();
   ASSERT_EQ(w->currentStep(), 2);
   EXPECT_TRUE(logText.contains("template: 桌牌"));
@@ -103,6 +104,7 @@ TEST_F(WizardTest, NextHoldsEachStepToItsRules) {
   EXPECT_TRUE(w->batteryAscending());
   EXPECT_EQ(tableIds(w), QStringList({"A4C138F01101", "A4C138F01102"}));
   EXPECT_TRUE(w->finishButton()->isEnabled());
+  EXPECT_EQ(a11y::report(dialog_), "");
 
   // Back on step 1, the same type keeps the template and the devices.
   w->backButton()->click();
