@@ -86,16 +86,16 @@ void PaintElement::drawElement(QPainter& p, const PaintedModel& item, double s) 
       break;
     }
     case PaintModeE::freeStyle: {
-      // Each segment with its own round caps, all in one path: overlapping caps are painted once,
-      // so a translucent stroke shows no darker beads at its joints.
-      p.setPen(strokePen(item, w, Qt::RoundCap));
+      // The segments with round caps, drawn as one polyline with round joins (the same outline): the
+      // caps' overlaps are painted once, so a translucent stroke shows no darker beads at its joints.
+      QPen pen = strokePen(item, w, Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      p.setPen(pen);
       p.setBrush(Qt::NoBrush);
-      QPainterPath segments;
-      for (int i = 0; i + 1 < item.offsets.size(); ++i) {
-        segments.moveTo(item.offsets[i] * s);
-        segments.lineTo(item.offsets[i + 1] * s);
-      }
-      p.drawPath(segments);
+      if (item.offsets.size() < 2) break;
+      QPainterPath line(item.offsets[0] * s);
+      for (int i = 1; i < item.offsets.size(); ++i) line.lineTo(item.offsets[i] * s);
+      p.drawPath(line);
       break;
     }
     default:

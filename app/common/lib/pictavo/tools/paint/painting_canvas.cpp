@@ -13,21 +13,26 @@ void paintStroke(QPainter& p, const PaintedModel& s, const QRectF& clip) {
   p.save();
   p.setOpacity(p.opacity() * s.opacity);
   if (s.mode == PaintModeE::freeStyle) {
-    // Each segment with round caps, as the stroke's own drawing does, all in one path (one coat at
-    // the joints of a translucent stroke); segments away from the clip are left out.
-    QPen pen(QColor::fromRgba(s.color), s.strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    // As the stroke's own drawing: round caps, one polyline with round joins (one coat at the joints
+    // of a translucent stroke); runs of segments away from the clip are left out.
+    QPen pen(QColor::fromRgba(s.color), s.strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const double r = s.strokeWidth / 2 + 1;
     const QList<QPointF>& pts = s.offsets;
-    QPainterPath segments;
+    QPainterPath line;
+    bool open = false;  // the path's current run ends at pts[i]
     for (qsizetype i = 0; i + 1 < pts.size(); ++i) {
       const QRectF seg = QRectF(pts[i], pts[i + 1]).normalized().adjusted(-r, -r, r, r);
-      if (!seg.intersects(clip)) continue;
-      segments.moveTo(pts[i]);
-      segments.lineTo(pts[i + 1]);
+      if (!seg.intersects(clip)) {
+        open = false;
+        continue;
+      }
+      if (!open) line.moveTo(pts[i]);
+      line.lineTo(pts[i + 1]);
+      open = true;
     }
-    p.drawPath(segments);
+    p.drawPath(line);
   } else if (s.offsets.size() >= 2) {
     PaintElement::drawElement(p, s, 1);
   }
