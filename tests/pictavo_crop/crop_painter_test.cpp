@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 #include "pictavo/tools/crop_rotate/crop_painter.h"
@@ -56,6 +57,26 @@ TEST(CropPainter, TheOutsideFadesFromTheBackgroundToBlackAndLightensWhileTheGrid
   EXPECT_EQ(img.pixel(int(x2), 240), 0xFF000000u);
   EXPECT_EQ(img.pixel(300, int(y1)), 0xFF000000u);
   EXPECT_EQ(img.pixel(int(x1) + 3, 240), 0xFFFFFFFFu);  // half a unit wide
+
+  // At one pixel a unit each line lies between two pixel centres (x from 90.55 and 130.55, y from
+  // 45.55 and 65.55, half a unit wide): it still shows.
+  CropCornerPainter c = frame(1, 1);
+  c.cropRect = QRectF(QPointF(50.55, 25.55), QPointF(170.55, 85.55));
+  QImage small(200, 100, QImage::Format_ARGB32);
+  small.fill(Qt::white);
+  {
+    QPainter q(&small);
+    c.paint(q, QSizeF(200, 100));
+  }
+  const auto darkest = [&](int from, int to, bool vertical) {
+    int d = 255;
+    for (int i = from; i <= to; ++i) d = std::min(d, grey(vertical ? small.pixel(i, 55) : small.pixel(110, i)));
+    return d;
+  };
+  EXPECT_LT(darkest(89, 91, true), 200);
+  EXPECT_LT(darkest(129, 131, true), 200);
+  EXPECT_LT(darkest(44, 46, false), 200);
+  EXPECT_LT(darkest(64, 66, false), 200);
 }
 
 TEST(CropPainter, CornerMarksKeepTheirScreenSizeUnderTheFitZoom) {

@@ -39,6 +39,8 @@ void CropCornerPainter::paint(QPainter& p, QSizeF size) const {
   if (!std::isfinite(size.width()) || !std::isfinite(size.height())) return;
   p.save();
   p.setPen(Qt::NoPen);
+  // Smoothed: a grid line half a unit wide that falls between pixel centres would otherwise vanish.
+  p.setRenderHint(QPainter::Antialiasing);
 
   // The zoomed picture less the crop.
   const double s = userScaleFactor;
