@@ -189,7 +189,12 @@ void ProgressStrip::sync() {
     const RefreshLog& l = log_->value();
     percent_->setText(RefreshRules::percentText(l.progress));
     status_->setText(RefreshRules::statusLine(l));
-    status_->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(QColor::fromRgba(l.status.textTipColor()).name()));
+    // A style sheet is re-polished whenever it is set: only when the colour changes, not per packet.
+    const QColor colour = QColor::fromRgba(l.status.textTipColor());
+    if (colour != statusColour_) {
+      statusColour_ = colour;
+      status_->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colour.name()));
+    }
     bar_->update();
   }
 }

@@ -4,6 +4,7 @@
 // and a row of actions with the entry's tick. Cards are made for the entries in view and bound to
 // another entry as the grid scrolls.
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 
@@ -75,6 +76,7 @@ class ProgressStrip : public QWidget {
   QWidget* bar_;
   QLabel* percent_;
   QLabel* status_;
+  QColor statusColour_;
   QToolButton* swap_;
   Subscription flag_;
   Subscription device_;

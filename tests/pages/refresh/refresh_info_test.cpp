@@ -192,6 +192,13 @@ TEST_F(RefreshInfoTest, TheStripFollowsTheEntrysLogThroughTheListOfLogs) {
   EXPECT_EQ(strip->statusLabel()->text(), QStringLiteral("2/6 重试中"));
   EXPECT_EQ(strip->percentLabel()->text(), QStringLiteral("50%"));
   EXPECT_EQ(strip->barColour(), QColor(0xF4, 0x43, 0x36));
+  auto textColour = [&] {
+    strip->statusLabel()->ensurePolished();
+    return strip->statusLabel()->palette().color(QPalette::WindowText);
+  };
+  EXPECT_EQ(textColour(), QColor(0xF4, 0x43, 0x36));
+  first->update([](RefreshLog& l) { l.progress = 0.6; });
+  EXPECT_EQ(textColour(), QColor(0xF4, 0x43, 0x36));
   first->update([](RefreshLog& l) {
     l.status = RefreshStatus::transferring;
     l.progress = 0.75;
@@ -199,6 +206,7 @@ TEST_F(RefreshInfoTest, TheStripFollowsTheEntrysLogThroughTheListOfLogs) {
   EXPECT_EQ(strip->statusLabel()->text(), QStringLiteral("2/6 数据传输中"));
   EXPECT_EQ(strip->percentLabel()->text(), QStringLiteral("75%"));
   EXPECT_EQ(strip->barColour(), QColor(0x21, 0x96, 0xF3));
+  EXPECT_EQ(textColour(), QColor(Qt::black));
 
   // A second refresh gives the entry a new log id without a word: the list of logs tells.
   addLog("log-2", RefreshStatus::scanning);
