@@ -240,7 +240,7 @@ TEST_F(CropPage, ThePageGoingAwayWhileItWaitsIsQuiet) {
     tool->view()->repaint();
     ASSERT_FALSE(tool->picture().sharpReady());
     delete editor.data();
-    QThreadPool::globalInstance()->waitForDone();
+    CropPicture::sharpPool()->waitForDone();
     advance(100);
   }
   // Deleted while the editor still takes the result: it is not closed a second time.

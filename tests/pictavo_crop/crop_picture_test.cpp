@@ -84,3 +84,20 @@ TEST(CropPicture, AnAnswerAfterThePictureIsGoneIsNeverDelivered) {
     EXPECT_EQ(*ready, 0) << madeBeforeGone;
   }
 }
+
+TEST(CropPicture, SharpLevelsAreMadeOffTheApplicationsPool) {
+  // Every thread of the application's pool busy (as Qt's own scaling for the screen would find it
+  // if levels were made there): the level still comes.
+  QThreadPool* app = QThreadPool::globalInstance();
+  QSemaphore gate;
+  const int threads = app->maxThreadCount();
+  for (int i = 0; i < threads; ++i) app->start([&gate] { gate.acquire(); });
+  CropPicture picture(source(), {}, 0, {400, 300});
+  picture.forBox({50, 37.5}, 1, 3);
+  CropPicture::sharpPool()->waitForDone();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(picture.sharpReady());
+  EXPECT_EQ(picture.forBox({50, 37.5}, 1, 3).size(), QSize(200, 150));
+  gate.release(threads);
+  app->waitForDone();
+}

@@ -15,7 +15,17 @@ CropPicture::CropPicture(QImage source, ColorFilters filters, double blurFactor,
       filters_(std::move(filters)),
       blurFactor_(blurFactor),
       mainImageSize_(mainImageSize),
-      pool_(pool ? pool : QThreadPool::globalInstance()) {}
+      pool_(pool ? pool : sharpPool()) {}
+
+QThreadPool* CropPicture::sharpPool() {
+  // At exit it waits for a level still being made (at most one).
+  static QThreadPool* const pool = [] {
+    static QThreadPool one;
+    one.setMaxThreadCount(1);
+    return &one;
+  }();
+  return pool;
+}
 
 CropPicture::~CropPicture() { dropSharpWork(); }
 

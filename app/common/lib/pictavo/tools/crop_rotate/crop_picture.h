@@ -20,9 +20,9 @@ namespace pictavo {
 class CropPicture {
  public:
   // `mainImageSize` is the size the blur factor is measured in (the picture as the main editor fits it).
-  // Sharp levels are made on `pool` (the application's by default).
+  // Sharp levels are made on `pool` (by default `sharpPool()`).
   CropPicture(QImage source, ColorFilters filters, double blurFactor, QSizeF mainImageSize,
-              QThreadPool* pool = QThreadPool::globalInstance());
+              QThreadPool* pool = nullptr);
   // Its worker's answer comes back to this very object.
   CropPicture(const CropPicture&) = delete;
   CropPicture& operator=(const CropPicture&) = delete;
@@ -41,6 +41,10 @@ class CropPicture {
   // Called on the UI thread when a sharp level has been made (the page repaints); only for the size
   // asked for last.
   std::function<void()> onSharpReady;
+
+  // One thread, apart from the application's pool: Qt scales images for the UI thread on that pool
+  // and waits for it, so levels piling up there during a window resize would stall the screen.
+  static QThreadPool* sharpPool();
 
   static constexpr double kSharpFactor = 4;
   static constexpr double kSharpFrom = 1.25;  // magnification above which the sharp level is drawn
