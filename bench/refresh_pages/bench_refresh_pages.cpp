@@ -54,10 +54,13 @@ struct Env {
   QTemporaryDir db;
   std::unique_ptr<SimRun> run;
   RefreshPtr task;
+  // The tab's root, under the detail page: it hears the task's every save.
+  std::unique_ptr<RefreshPage> list;
 
   Env() {
     run = std::make_unique<SimRun>(cards(), db.path(), SimRun::zeroLatency());
     Registry::instance().put(std::make_shared<AppPages>());
+    list = std::make_unique<RefreshPage>();
     const TemplatePtr design = run->templates().getDeviceDefaultTemplate(DeviceType::RA_074).first();
     // Drawn once before, as the template list would have: fonts and pictures are loaded.
     benchmark::DoNotOptimize(design->convertToImageList());
@@ -67,8 +70,6 @@ struct Env {
 };
 
 struct Shown {
-  // The tab's root, under the detail page: it hears the task's every save.
-  std::unique_ptr<RefreshPage> list = std::make_unique<RefreshPage>();
   RefreshInfoLogic logic;
   std::unique_ptr<RefreshInfoPage> page;
   explicit Shown(const RefreshPtr& task) {
