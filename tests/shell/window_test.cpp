@@ -201,6 +201,15 @@ TEST_F(WindowTest, SettingsDialogIsWorkedFromTheKeyboard) {
   d->reject();
 }
 
+TEST(ToolkitTexts, FollowTheUiLocale) {
+  // The file dialog's and standard buttons' own texts: Chinese for the default locale, English for en/US.
+  EXPECT_TRUE(Shell::installToolkitTranslations({QStringLiteral("zh"), QStringLiteral("Hans")}));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+  Shell::installToolkitTranslations({QStringLiteral("en"), QStringLiteral("US")});
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
 TEST(ScanAnimation, OurOwnAnimationDecodesAndDraws) {
   for (const char* asset : {"assets/lottie/bluetooth_scan.lottie", "assets/lottie/bluetooth_scan.json"}) {
     SCOPED_TRACE(asset);

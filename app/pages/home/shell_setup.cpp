@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include "app_pages.h"
 #include "bluetooth_status.h"
@@ -198,10 +201,30 @@ QCoro::Task<> windowsConfig() {
   co_return;
 }
 
+bool installToolkitTranslations(const AppLocale& locale) {
+  static QPointer<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  auto* t = new QTranslator(qApp);
+  const QLocale l(locale.languageCode + u'_' + locale.countryCode);
+  if (!t->load(l, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    if (locale.languageCode != QStringLiteral("en"))
+      log::warn("no toolkit translation for " + l.name() + ": its dialogs stay in English");
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  installed = t;
+  return true;
+}
+
 void runApp() {
   State& s = state();
   MainWindow* w = s.window;
   if (!w) return;
+  if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) installToolkitTranslations(cfg->locale);
   if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) s.themeSub = cfg->themeData.listen([] { applyTheme(); });
   applyTheme();
   bindBluetoothStatus();

@@ -6,6 +6,8 @@ class MainWindow;
 class QDialog;
 
 // The start-up steps of the shell, called by the start-up sequence in its order.
+struct AppLocale;
+
 namespace Shell {
 
 // Step 3: the tray icon and its menu ("显示主界面", "隐藏", "退出"); a click shows the window.
@@ -17,6 +19,9 @@ QCoro::Task<> windowsConfig();
 // Step 10: the home shell as the root page, in the configured theme. After its first frame, a
 // 6-second timer starts the silent update check (step 11).
 void runApp();
+// The toolkit's own texts (file dialogs, standard buttons, edit menus) in the UI locale; false when
+// the toolkit has no translation for it, which leaves them in English.
+bool installToolkitTranslations(const AppLocale& locale);
 
 MainWindow* mainWindow();
 // Opens a dialog on the root navigator: modal over the main window (dimmed beneath it), above every
