@@ -125,6 +125,9 @@ ProgressStrip::ProgressStrip(LogListWatch* logs, QWidget* parent) : QWidget(pare
   barRow->addStretch(1);
   status_ = new QLabel;
   status_->setObjectName("statusLine");
+  // Black, as most states are: a new attempt's first state restyles nothing.
+  statusColour_ = QColor(Qt::black);
+  status_->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(statusColour_.name()));
   pl->addLayout(barRow);
   pl->addWidget(status_);
   stack_->addWidget(progress);
