@@ -11,6 +11,7 @@ add_library(pictavo_tools STATIC
   ${_t}/emoji/recent_emoji.cpp ${_t}/emoji/recent_emoji.h
   ${_t}/filter/tool_widgets.cpp ${_t}/filter/tool_widgets.h
   ${_t}/filter/filtered_picture_view.cpp ${_t}/filter/filtered_picture_view.h
+  ${_t}/filter/picture_tool_page.cpp ${_t}/filter/picture_tool_page.h
   ${_t}/filter/filter_editor.cpp ${_t}/filter/filter_editor.h
   ${_t}/blur/blur_editor.cpp ${_t}/blur/blur_editor.h
   ${_t}/text/rounded_text_field.cpp ${_t}/text/rounded_text_field.h

@@ -1,11 +1,9 @@
 #include "pictavo/tools/blur/blur_editor.h"
 
-#include <QLayout>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include "pictavo/render/filtered_image.h"
 #include "pictavo/tools/filter/filter_editor_model.h"
-#include "utils/log.h"
 
 namespace pictavo {
 
@@ -14,40 +12,18 @@ constexpr int kBottomBarHeight = 100;
 }
 
 BlurEditor::BlurEditor(EditorImage image, BlurEditorInitConfigs init, QWidget* parent)
-    : StandaloneEditor(std::move(image), std::move(init), parent),
+    : PictureToolPage(std::move(image), std::move(init), parent),
       maxBlur_(configs().blurEditorConfigs.maxBlur),
       blurFactor_(appliedBlurFactor()) {
   setObjectName(QStringLiteral("blurEditor"));
   const PictavoConfigs& c = configs();
   const BlurEditorTheme& theme = c.imageEditorTheme.blurEditor;
   const I18nBlurEditor& texts = c.i18n.blurEditor;
-  QImage picture;
-  try {
-    picture = editorImage().picture();
-  } catch (const std::exception& e) {
-    log::error("blur tool: the picture cannot be read: ", e);
-  }
-
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  appBar_ = new ToolAppBar(theme.appBarBackgroundColor, texts.back, c.icons.backButton, [this] { closePage(); }, this);
-  appBar_->setObjectName(QStringLiteral("BlurEditorAppBar"));
-  appBar_->row()->addStretch(1);
-  done_ = new AppBarIconButton(c.icons.applyChanges, 28, texts.done, [this] { done(); },
-                               QStringLiteral("BlurEditorDoneButton"), appBar_);
-  appBar_->row()->addWidget(done_);
-  page->addWidget(appBar_);
-
-  auto* body = new ColorBox(theme.background, this);
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setContentsMargins(0, 0, 0, 0);
-  view_ = new FilteredPictureView(
-      picture, initConfigs(), [this](const QImage& plain, double ppu) { return process(plain, ppu); }, body);
-  view_->setObjectName(QStringLiteral("BlurEditorPicture"));
-  view_->showLayers = c.blurEditorConfigs.showLayers;
-  bodyLayout->addWidget(view_);
-  page->addWidget(body, 1);
+  QVBoxLayout* page = buildFrame(
+      {QStringLiteral("BlurEditor"), theme.appBarBackgroundColor, theme.background, texts.back, texts.done,
+       c.blurEditorConfigs.showLayers},
+      readToolPicture(editorImage(), "blur"), [this](const QImage& plain, double ppu) { return process(plain, ppu); },
+      [this] { done(); });
 
   auto* bottom = new ColorBox(theme.background, this);
   bottom->setObjectName(QStringLiteral("BlurEditorBottomBar"));
@@ -61,12 +37,6 @@ BlurEditor::BlurEditor(EditorImage image, BlurEditorInitConfigs init, QWidget* p
   slider_->setMaximumWidth(800);
   row->addWidget(slider_);
   page->addWidget(bottom);
-}
-
-void BlurEditor::resizeEvent(QResizeEvent* e) {
-  StandaloneEditor::resizeEvent(e);
-  if (QLayout* l = layout()) l->activate();
-  editorBodySize = QSizeF(view_->size());
 }
 
 QImage BlurEditor::process(const QImage& plain, double pixelsPerUnit) {

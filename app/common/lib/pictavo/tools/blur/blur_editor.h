@@ -4,13 +4,11 @@
 // of the whole picture (0 to 5 in steps of 0.05). Done closes the page with the factor (a double);
 // back closes it without a result.
 
-#include "pictavo/page/sub_editor.h"
-#include "pictavo/tools/filter/filtered_picture_view.h"
-#include "pictavo/tools/filter/tool_widgets.h"
+#include "pictavo/tools/filter/picture_tool_page.h"
 
 namespace pictavo {
 
-class BlurEditor : public StandaloneEditor<BlurEditorInitConfigs> {
+class BlurEditor : public PictureToolPage<BlurEditorInitConfigs> {
  public:
   BlurEditor(EditorImage image, BlurEditorInitConfigs init, QWidget* parent = nullptr);
 
@@ -20,14 +18,6 @@ class BlurEditor : public StandaloneEditor<BlurEditorInitConfigs> {
   // Closes the page with the factor.
   void done();
 
-  FilteredPictureView* pictureView() const { return view_; }
-  ToolSlider* slider() const { return slider_; }
-  AppBarIconButton* doneButton() const { return done_; }
-  AppBarIconButton* backButton() const { return appBar_->backButton(); }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
   void signal();
   QImage process(const QImage& plain, double pixelsPerUnit);
@@ -36,10 +26,6 @@ class BlurEditor : public StandaloneEditor<BlurEditorInitConfigs> {
   double blurFactor_;
   QImage filtered_;
   qint64 filteredFor_ = 0;
-  ToolAppBar* appBar_;
-  AppBarIconButton* done_;
-  FilteredPictureView* view_;
-  ToolSlider* slider_;
 };
 
 SubEditorPage* makeBlurEditor(EditorImage image, BlurEditorInitConfigs init, QWidget* parent);

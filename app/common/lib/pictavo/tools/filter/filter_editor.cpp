@@ -1,7 +1,6 @@
 #include "pictavo/tools/filter/filter_editor.h"
 
 #include <QHash>
-#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -9,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "pictavo/render/filtered_image.h"
-#include "utils/log.h"
 
 namespace pictavo {
 
@@ -147,37 +145,16 @@ void FilterButton::paintEvent(QPaintEvent*) {
 // ---- the page ---------------------------------------------------------------------------------------------------
 
 FilterEditor::FilterEditor(EditorImage image, FilterEditorInitConfigs init, QWidget* parent)
-    : StandaloneEditor(std::move(image), std::move(init), parent), model_(appliedFilters()) {
+    : PictureToolPage(std::move(image), std::move(init), parent), model_(appliedFilters()) {
   setObjectName(QStringLiteral("filterEditor"));
   const PictavoConfigs& c = configs();
   const FilterEditorTheme& theme = c.imageEditorTheme.filterEditor;
   const I18nFilterEditor& texts = c.i18n.filterEditor;
-  try {
-    picture_ = editorImage().picture();
-  } catch (const std::exception& e) {
-    log::error("filter tool: the picture cannot be read: ", e);
-  }
-
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  appBar_ = new ToolAppBar(theme.appBarBackgroundColor, texts.back, c.icons.backButton, [this] { closePage(); }, this);
-  appBar_->setObjectName(QStringLiteral("FilterEditorAppBar"));
-  appBar_->row()->addStretch(1);
-  done_ = new AppBarIconButton(c.icons.applyChanges, 28, texts.done, [this] { done(); },
-                               QStringLiteral("FilterEditorDoneButton"), appBar_);
-  appBar_->row()->addWidget(done_);
-  page->addWidget(appBar_);
-
-  auto* body = new ColorBox(theme.background, this);
-  auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->setContentsMargins(0, 0, 0, 0);
-  view_ = new FilteredPictureView(
-      picture_, initConfigs(), [this](const QImage& plain, double ppu) { return process(plain, ppu); }, body);
-  view_->setObjectName(QStringLiteral("FilterEditorPicture"));
-  view_->showLayers = c.filterEditorConfigs.showLayers;
-  bodyLayout->addWidget(view_);
-  page->addWidget(body, 1);
+  picture_ = readToolPicture(editorImage(), "filter");
+  QVBoxLayout* page = buildFrame(
+      {QStringLiteral("FilterEditor"), theme.appBarBackgroundColor, theme.background, texts.back, texts.done,
+       c.filterEditorConfigs.showLayers},
+      picture_, [this](const QImage& plain, double ppu) { return process(plain, ppu); }, [this] { done(); });
 
   auto* bottom = new ColorBox(theme.background, this);
   bottom->setObjectName(QStringLiteral("FilterEditorBottomBar"));
@@ -237,10 +214,8 @@ FilterEditor::FilterEditor(EditorImage image, FilterEditorInitConfigs init, QWid
 FilterEditor::~FilterEditor() { delete thumbnails_; }
 
 void FilterEditor::resizeEvent(QResizeEvent* e) {
-  StandaloneEditor::resizeEvent(e);
-  // The layout settles the body first; the thumbnails take the picture's size in it.
-  if (QLayout* l = layout()) l->activate();
-  editorBodySize = QSizeF(view_->size());
+  // The frame settles the body first; the thumbnails take the picture's size in it.
+  PictureToolPage::resizeEvent(e);
   const TransformHelper h = view_->transformHelper();
   thumbnails_->setReferenceSize(h.mainImageSize * h.scale());
 }

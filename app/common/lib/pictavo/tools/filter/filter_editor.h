@@ -7,10 +7,8 @@
 #include <QList>
 #include <QToolButton>
 
-#include "pictavo/page/sub_editor.h"
 #include "pictavo/tools/filter/filter_editor_model.h"
-#include "pictavo/tools/filter/filtered_picture_view.h"
-#include "pictavo/tools/filter/tool_widgets.h"
+#include "pictavo/tools/filter/picture_tool_page.h"
 
 class QScrollArea;
 
@@ -36,7 +34,7 @@ class FilterButton : public QToolButton {
   FilterEditorTheme theme_;
 };
 
-class FilterEditor : public StandaloneEditor<FilterEditorInitConfigs> {
+class FilterEditor : public PictureToolPage<FilterEditorInitConfigs> {
  public:
   FilterEditor(EditorImage image, FilterEditorInitConfigs init, QWidget* parent = nullptr);
   ~FilterEditor() override;
@@ -49,12 +47,8 @@ class FilterEditor : public StandaloneEditor<FilterEditorInitConfigs> {
   // Closes the page with the active filters.
   void done();
 
-  FilteredPictureView* pictureView() const { return view_; }
-  ToolSlider* slider() const { return slider_; }
   const QList<FilterButton*>& buttons() const { return buttons_; }
   QScrollArea* strip() const { return strip_; }
-  AppBarIconButton* doneButton() const { return done_; }
-  AppBarIconButton* backButton() const { return appBar_->backButton(); }
   FilterThumbnails* thumbnails() const { return thumbnails_; }
   const QImage& picture() const { return picture_; }
 
@@ -70,10 +64,6 @@ class FilterEditor : public StandaloneEditor<FilterEditorInitConfigs> {
   FilterEditorModel model_;
   FilterPreviewCache cache_;
   qint64 cachedFor_ = 0;
-  ToolAppBar* appBar_;
-  AppBarIconButton* done_;
-  FilteredPictureView* view_;
-  ToolSlider* slider_;
   QWidget* sliderRow_;
   QScrollArea* strip_;
   QList<FilterButton*> buttons_;
