@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -292,6 +293,23 @@ TEST_F(PaginatedTableTest, EveryControlHasANameAndTakesTheKeyboard) {
   model->setRows(items(15));
   EXPECT_EQ(a11y::report(table.get()), "");
   EXPECT_EQ(view()->accessibleName(), "设备列表");
+
+  // Tab reads the table as the eye does: action, select-all, column titles, rows, footer.
+  auto* search = new QLineEdit;
+  search->setAccessibleName(QStringLiteral("搜索"));
+  table->addHeaderAction(search);
+  QCoreApplication::processEvents();  // a child added to a shown table shows on the next turn
+  table->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+  search->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), search);
+  QStringList walk;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    walk << (f == view() ? QStringLiteral("rows") : f == view()->horizontalHeader() ? QStringLiteral("titles") : f->accessibleName());
+  }
+  EXPECT_EQ(walk, (QStringList{"全选", "titles", "rows", "每页行数", "下一页"}));  // 上一页 is off on page 1
 }
 
 }  // namespace

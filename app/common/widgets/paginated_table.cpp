@@ -603,6 +603,7 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent) {
   connect(next_, &QToolButton::clicked, this, [this] { setPage(page_->firstRow() + page_->rowsPerPage()); });
   for (int c : choices_) perPage_->addItem(QString::number(c), c);
   perPage_->setCurrentIndex(0);
+  orderTabs();
   connect(perPage_, &QComboBox::activated, this, [this](int i) {
     const QVariant v = perPage_->itemData(i);
     const int rows = v.isValid() ? v.toInt() : 10;  // a choice without a value means 10
@@ -634,9 +635,14 @@ QString PaginatedTable::title() const { return title_->text(); }
 void PaginatedTable::addHeaderAction(QWidget* action) {
   actions_->addWidget(action);
   actionWidgets_ << action;
-  // Tab walks the header's actions first, then the table and its footer.
+  orderTabs();
+}
+
+void PaginatedTable::orderTabs() {
+  // Tab goes the way the eye reads: the header's actions, the select-all box left of the column
+  // titles, the rows, then the footer.
   QList<QWidget*> chain = actionWidgets_;
-  chain << header_ << selectAll_ << view_ << perPage_ << prev_ << next_;
+  chain << selectAll_ << header_ << view_ << perPage_ << prev_ << next_;
   for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 

@@ -147,6 +147,7 @@ class PaginatedTable : public QWidget {
   void clickHeader(int column);
 
  private:
+  void orderTabs();
   void headerClicked(int pageColumn);
   void clampPage();
   void refresh();
