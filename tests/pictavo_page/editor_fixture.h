@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -21,6 +20,7 @@
 #include "pictavo/page/tool_registry.h"
 #include "time/virtual_scheduler.h"
 #include "utils/log.h"
+#include "worker_spin.h"
 
 namespace editor_test {
 
@@ -113,17 +113,7 @@ class EditorFixture : public ::testing::Test {
 
   // Virtual time and Qt's events (the capture workers answer in real time) until `done` holds.
   bool runUntil(const std::function<bool()>& done, int realMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (done()) return true;
-      if (!vs->step()) {
-        if (t.elapsed() > realMs) return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      }
-    }
+    return runWithWorkersUntil(*vs, done, realMs);
   }
   void advance(qint64 ms) {
     QApplication::processEvents();

@@ -2,7 +2,6 @@
 // picture back, the template takes it and the editor's page goes. The shell's global back is installed
 // before the editor, as in the program.
 #include <QDate>
-#include <QElapsedTimer>
 #include <QToolButton>
 
 #include "image_editor_routes.h"
@@ -13,6 +12,7 @@
 #include "pictavo/page/pictavo.h"
 #include "tab_navigator.h"
 #include "values/asset_files.h"
+#include "worker_spin.h"
 
 namespace {
 
@@ -21,19 +21,7 @@ const QString kBackground = QStringLiteral("assets/images/template/背景/3.jpg"
 class LaunchRoundTrip : public PanelFixture {
  protected:
   // Virtual time and Qt's events; the editor's capture workers answer in real time.
-  bool spin(const std::function<bool()>& done, int realMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (done()) return true;
-      if (!vs->step()) {
-        if (t.elapsed() > realMs) return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      }
-    }
-  }
+  bool spin(const std::function<bool()>& done) { return runWithWorkersUntil(*vs, done); }
   static pictavo::Pictavo* editorIn(QWidget* page) {
     for (QWidget* w : page->findChildren<QWidget*>())
       if (auto* e = dynamic_cast<pictavo::Pictavo*>(w)) return e;
