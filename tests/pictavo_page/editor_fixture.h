@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -98,6 +99,18 @@ class EditorFixture : public ::testing::Test {
     editor->show();
     runUntil([this] { return editor && (editor->imageDecoded() || editor->imageFailed()); });
     return editor;
+  }
+
+  // The program's window: the shell's button comes first in it, then the editor's page on a photo
+  // with an emoji layer. Returns the shell's button.
+  QToolButton* openInShellWindow(QWidget& window) {
+    window.resize(1120, 720);
+    auto* shellButton = new QToolButton(&window);
+    shellButton->setObjectName(QStringLiteral("shellButton"));
+    open(editor_test::encoded(editor_test::photo(400, 300)), {}, &window);
+    editor->move(40, 0);
+    editor->addLayer(editor_test::emojiLayer());
+    return shellButton;
   }
 
   // The owner's completion: records the bytes, waits for `release` when the test holds it.

@@ -585,16 +585,10 @@ TEST_F(EditorFixture, TheEmojiSheetTakesTheKeysAndItsEmojiComesAtTheConfiguredSc
 }
 
 TEST_F(EditorFixture, TabWalksTheBarsInOrderAndStopsOnNothingUnseen) {
-  QWidget window;
-  window.resize(1120, 720);
-  auto* shellButton = new QToolButton(&window);
-  shellButton->setObjectName(QStringLiteral("shellButton"));
   ToolLog filter;
   PictavoTools::instance().filter = fakeTool<FilterEditorInitConfigs>(filter);
-  open(encoded(photo(400, 300)), {}, &window);
-  editor->move(40, 0);
-  editor->addLayer(emojiLayer());
-  shellButton->setFocus();
+  QWidget window;
+  openInShellWindow(window)->setFocus();
   QStringList walk;
   for (int i = 0; i < 7; ++i) {
     key(Qt::Key_Tab);
@@ -609,11 +603,6 @@ TEST_F(EditorFixture, TabWalksTheBarsInOrderAndStopsOnNothingUnseen) {
 }
 
 TEST_F(EditorFixture, WhatCoversTheEditorKeepsItsControlsAndGivesTheKeyboardBack) {
-  // The program's window: the shell's controls come first in it, then the editor's page.
-  QWidget window;
-  window.resize(1120, 720);
-  auto* shellButton = new QToolButton(&window);
-  shellButton->setObjectName(QStringLiteral("shellButton"));
   ToolLog filter;
   PictavoTools::instance().filter = fakeTool<FilterEditorInitConfigs>(filter);
   std::function<void(std::optional<Layer>)> chooseEmoji;
@@ -625,9 +614,8 @@ TEST_F(EditorFixture, WhatCoversTheEditorKeepsItsControlsAndGivesTheKeyboardBack
     content->setFocusPolicy(Qt::StrongFocus);
     return content;
   };
-  open(encoded(photo(400, 300)), {}, &window);
-  editor->move(40, 0);
-  editor->addLayer(emojiLayer());
+  QWidget window;
+  openInShellWindow(window);
   const auto inEditor = [&] {
     QWidget* f = QApplication::focusWidget();
     return f == editor.data() || editor->isAncestorOf(f);
