@@ -125,7 +125,11 @@ TemplatePtr saveAsCopy(const Template& t, qint64 nowMs) {
   return Template::fromJson(m);
 }
 
-QCoro::Task<bool> save(TemplatePtr t, TemplateSaveCallback onSave) {
+namespace {
+
+// Save and save as: checked first, then the template (or its copy, made under the same guard) handed
+// to the opener under the busy overlay; the result stays shown.
+QCoro::Task<bool> store(TemplatePtr t, TemplateSaveCallback onSave, bool asCopy) {
   if (const std::optional<QString> message = t->validator()) {
     showValidationFailure(*message);
     co_return false;
@@ -133,32 +137,26 @@ QCoro::Task<bool> save(TemplatePtr t, TemplateSaveCallback onSave) {
   Loading::show(QStringLiteral("保存中..."));
   bool stored = false;
   try {
-    log::smInfo(QStringLiteral("保存模板"), jsonText(t->toJson()));
-    stored = co_await handOver(onSave, t);
+    TemplatePtr handed = t;
+    if (asCopy) handed = saveAsCopy(*t, Scheduler::instance().nowMs());
+    else log::smInfo(QStringLiteral("保存模板"), jsonText(t->toJson()));
+    stored = co_await handOver(onSave, handed);
   } catch (const std::exception& e) {
-    log::error("save template failed: ", e);
+    log::error(asCopy ? "save template as copy failed: " : "save template failed: ", e);
   }
   showResult(stored);
   Loading::dismissBusy();
   co_return stored;
 }
 
+}  // namespace
+
+QCoro::Task<bool> save(TemplatePtr t, TemplateSaveCallback onSave) {
+  return store(std::move(t), std::move(onSave), false);
+}
+
 QCoro::Task<bool> saveAs(TemplatePtr t, TemplateSaveCallback onSave) {
-  if (const std::optional<QString> message = t->validator()) {
-    showValidationFailure(*message);
-    co_return false;
-  }
-  Loading::show(QStringLiteral("保存中..."));
-  bool stored = false;
-  try {
-    TemplatePtr copy = saveAsCopy(*t, Scheduler::instance().nowMs());
-    stored = co_await handOver(onSave, copy);
-  } catch (const std::exception& e) {
-    log::error("save template as copy failed: ", e);
-  }
-  showResult(stored);
-  Loading::dismissBusy();
-  co_return stored;
+  return store(std::move(t), std::move(onSave), true);
 }
 
 }  // namespace TemplateEditSave
