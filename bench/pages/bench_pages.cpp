@@ -102,13 +102,9 @@ LogsPage& logsPage() {
   return *logsPageHolder();
 }
 
-void BM_LogsSearchKeystroke(benchmark::State& state) {
+// One keyword per iteration, `strokes` in turn; the search is cleared afterwards.
+void searchKeystrokes(benchmark::State& state, const QStringList& strokes) {
   LogsPage& p = logsPage();
-  // Typing "a4c1380f", then deleting it again: broad and narrow results in turn.
-  const QString word = QStringLiteral("a4c1380f");
-  QStringList strokes;
-  for (int i = 1; i <= word.size(); ++i) strokes << word.left(i);
-  for (int i = word.size() - 1; i >= 0; --i) strokes << word.left(i);
   int i = 0;
   for (auto _ : state) {
     p.page->setKeyword(strokes[i++ % strokes.size()]);
@@ -117,19 +113,20 @@ void BM_LogsSearchKeystroke(benchmark::State& state) {
   p.page->setKeyword(QString());
   settle();
 }
+
+void BM_LogsSearchKeystroke(benchmark::State& state) {
+  // Typing "a4c1380f", then deleting it again: broad and narrow results in turn.
+  const QString word = QStringLiteral("a4c1380f");
+  QStringList strokes;
+  for (int i = 1; i <= word.size(); ++i) strokes << word.left(i);
+  for (int i = word.size() - 1; i >= 0; --i) strokes << word.left(i);
+  searchKeystrokes(state, strokes);
+}
 BENCHMARK(BM_LogsSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(32);
 
 void BM_LogsSearchKeystrokeDeviceName(benchmark::State& state) {
-  LogsPage& p = logsPage();
-  const QStringList strokes = {QStringLiteral("桌"), QStringLiteral("桌牌"), QStringLiteral("桌牌 9"),
-                               QStringLiteral("桌牌 99"), QStringLiteral("桌牌 9"), QStringLiteral("桌牌")};
-  int i = 0;
-  for (auto _ : state) {
-    p.page->setKeyword(strokes[i++ % strokes.size()]);
-    settle();
-  }
-  p.page->setKeyword(QString());
-  settle();
+  searchKeystrokes(state, {QStringLiteral("桌"), QStringLiteral("桌牌"), QStringLiteral("桌牌 9"),
+                           QStringLiteral("桌牌 99"), QStringLiteral("桌牌 9"), QStringLiteral("桌牌")});
 }
 BENCHMARK(BM_LogsSearchKeystrokeDeviceName)->Unit(benchmark::kMillisecond)->Iterations(12);
 
