@@ -3,6 +3,7 @@
 // operator can use that has no accessible name or cannot take the keyboard focus.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -43,6 +45,24 @@ inline QStringList namelessControls(QWidget* root) {
     if (name.isEmpty()) out << what + QStringLiteral(": no accessible name");
     if (!(w->focusPolicy() & Qt::TabFocus)) out << what + QStringLiteral(": not reachable by Tab");
   }
+  return out;
+}
+
+// Where Tab stops inside `root`, starting from `first`, for one round (at most `limit` stops): the
+// class of each stop that is no control an operator can use (a bare scroll area or page, which draws
+// no focus). Empty when every stop is a control. Needs `root`'s window active.
+inline QStringList tabStopsThatAreNoControl(QWidget* root, QWidget* first, int limit = 60) {
+  QStringList out;
+  first->setFocus(Qt::TabFocusReason);
+  if (QApplication::focusWidget() != first) return {QStringLiteral("(the first stop took no focus)")};
+  int stops = 0;
+  for (int i = 0; i < limit; ++i, ++stops) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || (f != root && !root->isAncestorOf(f)) || (i > 0 && f == first)) break;
+    if (!isInteractive(f)) out << QString::fromLatin1(f->metaObject()->className());
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  if (stops < 2) out << QStringLiteral("(Tab left at once)");
   return out;
 }
 

@@ -319,6 +319,10 @@ TEST_F(EditPage, EveryControlIsNamedAndReachable) {
   TemplateEditPage* page = openRoute(t);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(a11y::report(page), "");
+  // Every Tab stop of the page is a control that shows its focus, never a bare scrolling column.
+  page->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  EXPECT_EQ(a11y::tabStopsThatAreNoControl(page, page->header()->backButton()), QStringList{});
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ TEST_F(LeftPanel, AddersPutEachNewBlockOnTopSelected) {
   EXPECT_EQ(openChooser()->windowTitle(), "选择头像");
   openChooser()->close();
   EXPECT_TRUE(a11y::namelessControls(left).isEmpty()) << a11y::report(left);
+  left->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(left->window()));
+  EXPECT_EQ(a11y::tabStopsThatAreNoControl(left, left->findChild<QToolButton*>()), QStringList{});
 }
 
 // A tap chooses a colour; a second tap on the chosen one leaves the background transparent.

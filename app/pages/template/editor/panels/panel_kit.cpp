@@ -123,6 +123,8 @@ void scrolling(QScrollArea* area, QWidget* content) {
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab stops on the controls inside, never on the bare area, which shows no focus.
+  area->setFocusPolicy(Qt::NoFocus);
   area->verticalScrollBar()->setAccessibleName(QStringLiteral("滚动"));
   area->verticalScrollBar()->setFocusPolicy(Qt::TabFocus);
   area->setWidget(content);
