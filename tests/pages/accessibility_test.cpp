@@ -26,4 +26,25 @@ TEST_F(PagesAccessibility, EveryTabAndTheShellNameTheirControls) {
   }
 }
 
+TEST_F(PagesAccessibility, TabStopsOnlyOnControlsOnEveryTab) {
+  AppPages& pages = AppPages::to();
+  registerPages(pages);
+  HomePage home;
+  home.resize(1080, 720);
+  home.show();
+  home.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&home));
+  for (int i = 0; i < pages.menuList.size(); ++i) {
+    pages.currentIndex.set(i);
+    QApplication::processEvents();
+    QWidget* page = pages.navigator(i)->top();
+    QWidget* first = page->nextInFocusChain();
+    while (first != page && !(page->isAncestorOf(first) && first->isVisible() && first->isEnabled() &&
+                              (first->focusPolicy() & Qt::TabFocus)))
+      first = first->nextInFocusChain();
+    EXPECT_EQ(a11y::tabStopsThatAreNoControl(page, first).join(' ').toStdString(), "")
+        << pages.menuList[i].route.toStdString() << " from " << first->metaObject()->className();
+  }
+}
+
 }  // namespace

@@ -813,6 +813,7 @@ QVBoxLayout* PaginatedTable::scrollingBody(QWidget* page, const QString& bodyNam
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);  // Tab stops on the table's controls, not on the bare area
   outer->addWidget(scroll);
   auto* body = new QWidget;
   body->setObjectName(bodyName);

@@ -190,6 +190,7 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the tiles and the legend, not the bare column
   outer->addWidget(scroll);
   auto* body = new QWidget;
   body->setObjectName("mainBody");
