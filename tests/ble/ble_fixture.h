@@ -21,6 +21,7 @@
 #include "utils/notices.h"
 #include "utils/recording_overlay.h"
 #include "store/box_store.h"
+#include "stand_ins_test.h"
 
 inline const QByteArray kTestKey = "0123456789abcdef0123456789abcdef";
 
@@ -55,28 +56,12 @@ inline QByteArray patternBitmap(int size) {
 
 // Virtual time, a fresh registry, the simulated central behind BlePlusService, a deviceBox in a
 // temporary folder, and recording overlay and notices.
-class BleFixture : public ::testing::Test {
+class BleFixture : public StandInsTest {
  protected:
   void SetUp() override {
-    Scheduler::setInstance(vs);
-    Registry::instance().clear();
-    DeviceKey::set(kTestKey);
-    loading = std::make_shared<RecordingLoading>(*vs);
-    notices = std::make_shared<RecordingNotices>();
-    Loading::install(loading);
-    Notices::install(notices);
-    previousOutput = log::setOutput([this](log::Logger, log::Level, const QString& framed) { logText += framed; });
+    installStandIns(kTestKey, QString());
     ASSERT_TRUE(dir.isValid());
     BoxStore::init(dir.path());
-  }
-  void TearDown() override {
-    log::setOutput(previousOutput);
-    Loading::install(nullptr);
-    Notices::install(nullptr);
-    DeviceKey::set(std::nullopt);
-    Registry::instance().clear();
-    BoxStore::closeForTests();
-    Scheduler::setInstance(nullptr);
   }
 
   // Registers both services over a simulated central with these devices.
@@ -113,11 +98,6 @@ class BleFixture : public ::testing::Test {
     return BleDevice(ad, 1000, QString(), BlePeripheral::fromAddress(address), -60, 1000);
   }
 
-  std::shared_ptr<VirtualScheduler> vs = std::make_shared<VirtualScheduler>();
-  std::shared_ptr<RecordingLoading> loading;
-  std::shared_ptr<RecordingNotices> notices;
-  log::Output previousOutput;
-  QString logText;
   QTemporaryDir dir;
   SimulatedCentral* central = nullptr;
   BlePlusService* ble = nullptr;

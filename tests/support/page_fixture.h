@@ -23,6 +23,7 @@
 #include "services/refresh_logs.h"
 #include "services/storage_service.h"
 #include "services/template_service.h"
+#include "stand_ins_test.h"
 #include "store/box_store.h"
 #include "time/virtual_scheduler.h"
 #include "utils/device_key.h"
@@ -46,7 +47,7 @@ inline const QByteArray kKey = "0123456789abcdef0123456789abcdef";
 
 }  // namespace page_fixture
 
-class PageFixture : public ::testing::Test {
+class PageFixture : public StandInsTest {
  protected:
   // Subclasses may set these before calling PageFixture::SetUp().
   QList<SimDeviceSpec> simulatedDevices;  // none by default
@@ -54,14 +55,7 @@ class PageFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    Scheduler::setInstance(vs);
-    Registry::instance().clear();
-    DeviceKey::set(page_fixture::kKey);
-    loading = std::make_shared<RecordingLoading>(*vs);
-    notices = std::make_shared<RecordingNotices>();
-    Loading::install(loading);
-    Notices::install(notices);
-    previousOutput = log::setOutput([this](log::Logger, log::Level, const QString& framed) { logText += framed + '\n'; });
+    installStandIns(page_fixture::kKey, QStringLiteral("\n"));
 
     Registry::instance().put(std::make_shared<AppPages>());
     auto storage = std::make_shared<StorageService>(dir.filePath("prefs.ini"));
@@ -90,16 +84,6 @@ class PageFixture : public ::testing::Test {
     page_fixture::store(logs->init(), &started);
     vs->runUntil([&] { return started.has_value(); }, 60000);
     engine = &Registry::instance().put(logs);
-  }
-
-  void TearDown() override {
-    log::setOutput(previousOutput);
-    Loading::install(nullptr);
-    Notices::install(nullptr);
-    DeviceKey::set(std::nullopt);
-    Registry::instance().clear();
-    BoxStore::closeForTests();
-    Scheduler::setInstance(nullptr);
   }
 
   // Runs a coroutine to its end on virtual time (and the Qt event loop, for the workers).
@@ -142,14 +126,9 @@ class PageFixture : public ::testing::Test {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::shared_ptr<VirtualScheduler> vs = std::make_shared<VirtualScheduler>();
   // The boxes' file calls: `io->failFromNow()` makes every later box write fail.
   std::shared_ptr<FailingIo> io = std::make_shared<FailingIo>();
   QTemporaryDir dir;
-  std::shared_ptr<RecordingLoading> loading;
-  std::shared_ptr<RecordingNotices> notices;
-  log::Output previousOutput;
-  QString logText;
   SimulatedCentral* central = nullptr;
   BlePlusService* ble = nullptr;
   BleDeviceService* bound = nullptr;
