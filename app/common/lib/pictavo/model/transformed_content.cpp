@@ -68,6 +68,44 @@ QRectF fitContain(QSizeF inner, QRectF outer) {
                 s.width(), s.height());
 }
 
+QTransform pictureToSpace(QSizeF space, QSizeF renderedSize, const TransformConfigs& t) {
+  const TransformedContentGeometry g = transformedContentGeometry(space, t);
+  const QRectF picture =
+      t.isNotEmpty() ? fitContain(renderedSize, QRectF(QPointF(0, 0), g.box))
+                     : QRectF(QPointF((g.box.width() - renderedSize.width()) / 2,
+                                      (g.box.height() - renderedSize.height()) / 2),
+                              renderedSize);
+  return QTransform::fromScale(picture.width(), picture.height()) *
+         QTransform::fromTranslate(picture.left(), picture.top()) * g.boxToSpace;
+}
+
+LayerList carryLayers(const LayerList& layers, const QTransform& map, QPointF fromCentre, QPointF toCentre) {
+  LayerList out;
+  const double det = map.determinant();
+  const double k = std::sqrt(std::abs(det));
+  if (!(k > 0) || !std::isfinite(k)) return LayerCopyManager::copyLayerList(layers);
+  // The map's linear part is k times a turn, mirrored when its determinant is negative.
+  const QTransform linear(map.m11() / k, map.m12() / k, map.m21() / k, map.m22() / k, 0, 0);
+  for (const Layer& source : layers) {
+    Layer l = LayerCopyManager::copyLayer(source);
+    l.offset = map.map(fromCentre + source.offset) - toCentre;
+    l.scale = source.scale * k;
+    // The layer's own turn and mirror under the map, written again as a turn and at most a
+    // left-to-right mirror.
+    QTransform own;
+    own.scale(source.flipX ? -1 : 1, source.flipY ? -1 : 1);
+    own.rotateRadians(source.rotation);
+    QTransform m = own * linear;
+    const bool flipped = (det < 0) != (source.flipX != source.flipY);
+    if (flipped) m = m * QTransform::fromScale(-1, 1);
+    l.flipX = flipped;
+    l.flipY = false;
+    l.rotation = std::atan2(m.m12(), m.m11());
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
 QTransform layerElementTransform(const Layer& layer, QPointF editorCentre, QSizeF size) {
   QTransform t;
   t.translate(editorCentre.x() + layer.offset.x(), editorCentre.y() + layer.offset.y());

@@ -30,6 +30,14 @@ TransformedContentGeometry transformedContentGeometry(QSizeF space, const Transf
 // `inner` fitted inside `outer` keeping proportions, centred.
 QRectF fitContain(QSizeF inner, QRectF outer);
 
+// The picture's unit square → `space`, as the editor and its export place a picture shown at
+// `renderedSize` (its size fitted into the editor, used without a transform) under `t`.
+QTransform pictureToSpace(QSizeF space, QSizeF renderedSize, const TransformConfigs& t);
+
+// Layers placed about `fromCentre` carried through the similarity `map` to be placed about
+// `toCentre`, each covering the same points it covered before.
+LayerList carryLayers(const LayerList& layers, const QTransform& map, QPointF fromCentre, QPointF toCentre);
+
 // A layer element's placement: element coordinates (0,0)–size → editor-body coordinates, with the
 // layer's centre at `editorCentre` + offset, turned by its rotation and then mirrored by its flips.
 QTransform layerElementTransform(const Layer& layer, QPointF editorCentre, QSizeF elementSize);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pictavo/model/layer_transform.h"
+#include "pictavo/model/transformed_content.h"
 
 namespace pictavo {
 
@@ -25,6 +26,8 @@ QRectF lerpRect(const QRectF& a, const QRectF& b, double v) {
   return QRectF(QPointF(a.left() + (b.left() - a.left()) * v, a.top() + (b.top() - a.top()) * v),
                 QPointF(a.right() + (b.right() - a.right()) * v, a.bottom() + (b.bottom() - a.bottom()) * v));
 }
+
+QPointF boxCentreOf(QSizeF s) { return {s.width() / 2, s.height() / 2}; }
 
 double longerSide(const QRectF& r) { return std::max(r.width(), r.height()); }
 
@@ -133,6 +136,8 @@ void CropRotateState::layoutBody(QSizeF body) {
     laidOut_ = true;
     firstFrame();
   } else if (changed) {
+    // The layers follow the box's new size.
+    setRawLayers();
     doRepaint();
   }
   if (changed) resizeDebounce_([this] { resizeSettled(); });
@@ -946,8 +951,17 @@ void CropRotateState::setParametersFromHistory() {
 // ---- showing ----------------------------------------------------------------------------------------------
 
 void CropRotateState::setRawLayers() {
-  const double s = transformHelperScale();
-  rawLayers_ = LayerTransformGenerator(fakeHeroTransform_, layers_, TransformConfigs::empty(), true, s, s).updatedLayers;
+  // Carried from the main editor's body, over the start transform's picture, onto the picture box
+  // by the exact map between the two: each layer covers the same picture points in the working view
+  // as in the editor and its export, at every box size.
+  rawLayers_.clear();
+  const QSizeF body = setup_.mainBodySize;
+  if (imageBoxSize_.isEmpty() || body.isEmpty()) return;
+  bool ok = false;
+  const QTransform bodyToPicture = pictureToSpace(body, setup_.mainImageSize, fakeHeroTransform_).inverted(&ok);
+  if (!ok) return;
+  rawLayers_ = carryLayers(layers_, bodyToPicture * QTransform::fromScale(imageBoxSize_.width(), imageBoxSize_.height()),
+                           QPointF(body.width() / 2, body.height() / 2), boxCentreOf(imageBoxSize_));
 }
 
 void CropRotateState::updateAllStates() {
