@@ -208,6 +208,15 @@ TEST_F(CropExport, TheOwnerGetsWhatTheToolShowedAtDone) {
          send(QEvent::MouseButtonRelease, edge + QPointF(200, 0), Qt::LeftButton, Qt::NoButton);
          t.advance(500);
        }},
+      {"re-opened on a turned 16*9 crop, panned and turned again", {1200, 800}, true,
+       [ratio](CropExport& t, CropRotateEditor*& tool) {
+         ratio(16.0 / 9.0, 1)(t, tool);
+         t.pressDone(tool);
+         tool = t.openTool();
+         t.key(Qt::Key_Right);
+         t.advance(260);
+         t.key(Qt::Key_R);
+       }},
       {"re-opened on a turned 16*9 crop with layers, unchanged", {1200, 800}, true,
        [ratio](CropExport& t, CropRotateEditor*& tool) {
          ratio(16.0 / 9.0, 1)(t, tool);

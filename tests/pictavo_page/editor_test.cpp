@@ -714,9 +714,12 @@ TEST_F(EditorFixture, TheCropToolsDoneRecordsTheTransformBeforeItsPageCloses) {
   ASSERT_TRUE(runTask(crop.crop->onDone(turned, 1)));
   EXPECT_EQ(editor->stateManager().historyPosition, 2);
   EXPECT_TRUE(editor->stateManager().current().transformConfigs.sameAs(turned));
-  // The layer keeps its place on the turned picture: a quarter turn back moves it from right to top.
+  // The layer keeps its place on the turned picture: a quarter turn back moves it from right to top,
+  // and the turned picture, fitted 608 high instead of 810.67 wide, brings it nearer and smaller.
+  const double f = 608 / 810.67;
   EXPECT_NEAR(layers()[0].offset.x(), 0, 1e-6);
-  EXPECT_NEAR(layers()[0].offset.y(), -50, 1e-6);
+  EXPECT_NEAR(layers()[0].offset.y(), -50 * f, 1e-3);
+  EXPECT_NEAR(layers()[0].scale, f, 1e-3);
   ASSERT_TRUE(editor->imageInfos());
   EXPECT_TRUE(editor->imageInfos()->isRotated);
   const size_t captures = editor->stateManager().screenshots.size();

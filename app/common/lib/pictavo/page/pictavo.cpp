@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "pictavo/model/layer_transform.h"
+#include "pictavo/model/transformed_content.h"
 #include "pictavo/page/bottom_sheet.h"
 #include "pictavo/page/controls.h"
 #include "pictavo/page/editor_bars.h"
@@ -694,14 +695,24 @@ QCoro::Task<> Pictavo::openTextEditor() {
 }
 
 QCoro::Task<> Pictavo::applyCropResult(TransformConfigs transform, double fitToScreenFactor) {
+  (void)fitToScreenFactor;
   const EditorStateHistory& step = stateManager_.current();
-  // Re-mapped from the current transform to the new one, so each layer keeps its place on the picture.
-  LayerTransformGenerator remapped(step.transformConfigs, step.layers, transform, false, fitToScreenFactor);
+  const TransformConfigs before = step.transformConfigs;
+  const LayerList layers = step.layers;
+  const QSizeF body = sizesManager_.bodySize;
+  const QSizeF renderedBefore = sizesManager_.decodedImageSize;
   imageInfos_.reset();
   decodeImage(transform);
+  // Carried from the picture under the current transform to the picture under the new one by the
+  // exact map between the two, so each layer keeps the picture points it covered.
+  bool ok = false;
+  const QTransform bodyToPicture = pictureToSpace(body, renderedBefore, before).inverted(&ok);
+  const QPointF centre(body.width() / 2, body.height() / 2);
   AddHistory a;
   a.transformConfigs = transform;
-  a.layers = std::move(remapped.updatedLayers);
+  a.layers = ok ? carryLayers(layers, bodyToPicture * pictureToSpace(body, sizesManager_.decodedImageSize, transform),
+                              centre, centre)
+                : layers;
   a.heroScreenshotRequired = true;
   addHistory(std::move(a));
   rebuild();
