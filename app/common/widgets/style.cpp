@@ -1,9 +1,11 @@
 #include "widgets/style.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QPainter>
@@ -70,6 +72,28 @@ QLabel* dialogTitle(const QString& text) {
   return title;
 }
 
+namespace {
+
+// Enter on a focused button presses it, as Space does. The dialogs' buttons are no auto-default
+// (Enter in a field must not press whichever button comes first), and without this Enter on the
+// button the operator tabbed to did nothing.
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    if (!b || (key != Qt::Key_Return && key != Qt::Key_Enter) || !b->isEnabled()) return false;
+    b->animateClick();
+    return true;
+  }
+};
+
+void pressedByEnter(QAbstractButton* b) { b->installEventFilter(new EnterPresses(b)); }
+
+}  // namespace
+
 QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour) {
   auto* close = new QToolButton;
   close->setObjectName("closeIcon");
@@ -80,6 +104,7 @@ QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour) {
   close->setIcon(icon(icons::close, 22, colour));
   close->setIconSize(QSize(22, 22));
   QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+  pressedByEnter(close);
   return close;
 }
 
@@ -97,6 +122,7 @@ QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* obj
   b->setCursor(Qt::PointingHandCursor);
   b->setFocusPolicy(Qt::StrongFocus);
   b->setAutoDefault(false);
+  pressedByEnter(b);
   b->setFixedHeight(40);
   b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
                                   " border-radius: 20px; padding: 0 16px; }"
@@ -111,6 +137,7 @@ QPushButton* dialogButton(const QString& text, bool primary) {
   b->setMinimumSize(72, 36);
   // Enter belongs to the dialog's field (it submits), never to whichever button comes first.
   b->setAutoDefault(false);
+  pressedByEnter(b);
   const QColor p = rgb(theme().colorScheme.primary);
   if (primary)
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"

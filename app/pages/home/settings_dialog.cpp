@@ -74,6 +74,7 @@ void fillRow(QWidget* row, char16_t glyph, const QString& title, const QString& 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* t = new QLabel(title);
+  t->setForegroundRole(QPalette::WindowText);  // inside a button it would take the button's text colour
   QFont f = t->font();
   f.setPixelSize(16);
   t->setFont(f);
