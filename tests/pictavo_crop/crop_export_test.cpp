@@ -267,3 +267,36 @@ TEST_F(CropExport, TheOwnerGetsWhatTheToolShowedAtDone) {
     expectSame(shown, exported(), c.tolerance);
   }
 }
+
+TEST_F(CropExport, UndoAndRedoInTheMainEditorGiveThePictureBeforeAndAfterTheCrop) {
+  open(encoded(pattern(1200, 800)));
+  editor->addLayer(textLayer(QStringLiteral("桌牌"), {90, -40}, 4));
+  const QImage before = exported();
+  ASSERT_FALSE(before.isNull());
+
+  CropRotateEditor* tool = openTool();
+  tool->state().updateAspectRatio(1);
+  advance(260);
+  key(Qt::Key_R);
+  key(Qt::Key_F);
+  const Shown shown = shownBy(tool);
+  pressDone(tool);
+  const QImage cropped = exported();
+  expectSame(shown, cropped, 3);
+
+  key(Qt::Key_Z, Qt::ControlModifier, editor);
+  const QImage undone = exported();
+  EXPECT_EQ(undone.size(), before.size());
+  EXPECT_LT(meanDifference(sample(undone, undone.rect()), sample(before, before.rect())), 1);
+
+  key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, editor);
+  const QImage redone = exported();
+  EXPECT_EQ(redone.size(), cropped.size());
+  EXPECT_LT(meanDifference(sample(redone, redone.rect()), sample(cropped, cropped.rect())), 1);
+
+  // Opened on the redone step, the tool starts from the crop and shows what was exported.
+  tool = openTool();
+  ASSERT_TRUE(tool);
+  EXPECT_TRUE(tool->state().history().front().sameAs(editor->stateManager().current().transformConfigs));
+  expectSame(shownBy(tool), redone, 3);
+}
