@@ -103,6 +103,10 @@ class CropExport : public EditorFixture {
   }
 };
 
+QAbstractButton* toolButton(CropRotateEditor* tool, const char* key) {
+  return tool->findChild<QAbstractButton*>(QString::fromLatin1(key));
+}
+
 }  // namespace
 
 TEST_F(CropExport, TheOwnerGetsWhatTheToolShowedAtDone) {
@@ -232,6 +236,22 @@ TEST_F(CropExport, TheOwnerGetsWhatTheToolShowedAtDone) {
          t.key(Qt::Key_R);
          t.advance(260);
          t.key(Qt::Key_Z, Qt::ControlModifier);
+       }},
+      {"re-opened on a turned 4*3 crop and reset", {1200, 800}, true,
+       [ratio](CropExport& t, CropRotateEditor*& tool) {
+         ratio(4.0 / 3.0, 1)(t, tool);
+         t.pressDone(tool);
+         tool = t.openTool();
+         toolButton(tool, "crop-rotate-editor-reset-btn")->click();
+       }},
+      {"re-opened after the main window changed size, then turned", {1200, 800}, true,
+       [ratio](CropExport& t, CropRotateEditor*& tool) {
+         ratio(16.0 / 9.0, 1)(t, tool);
+         t.pressDone(tool);
+         t.editor->resize(1400, 900);
+         t.advance(300);
+         tool = t.openTool();
+         t.key(Qt::Key_R);
        }},
       {"window narrowed, then widened, while the tool is open", {1200, 800}, true,
        [ratio](CropExport& t, CropRotateEditor*& tool) {
