@@ -26,14 +26,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, Action a
   l->addWidget(body);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  close_ = style::dialogButton(QStringLiteral("关闭"), false);
-  close_->setObjectName("closeButton");
-  confirm_ = style::dialogButton(QStringLiteral("确定"), true);
-  confirm_->setObjectName("confirmButton");
-  buttons->addWidget(close_);
-  buttons->addWidget(confirm_);
+  const style::DialogButtons b = style::addDialogButtons(this, buttons, QStringLiteral("确定"));
+  close_ = b.close;
+  confirm_ = b.primary;
   l->addLayout(buttons);
-  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
   connect(confirm_, &QPushButton::clicked, this, [this] { runAction(); });
 }
 

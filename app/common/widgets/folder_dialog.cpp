@@ -48,12 +48,7 @@ FolderDialog::FolderDialog(FolderType type, FolderDialogTexts texts, std::option
   l->addWidget(error_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* close = style::dialogButton(QStringLiteral("关闭"), false);
-  close->setObjectName("closeButton");
-  confirm_ = style::dialogButton(QStringLiteral("确定"), true);
-  confirm_->setObjectName("confirmButton");
-  buttons->addWidget(close);
-  buttons->addWidget(confirm_);
+  confirm_ = style::addDialogButtons(this, buttons, QStringLiteral("确定")).primary;
   l->addLayout(buttons);
 
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -62,7 +57,6 @@ FolderDialog::FolderDialog(FolderType type, FolderDialogTexts texts, std::option
   });
   connect(field_, &QLineEdit::returnPressed, this, [this] { submitFromButton(); });
   connect(confirm_, &QPushButton::clicked, this, [this] { submitFromButton(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QCoro::Task<> FolderDialog::submitFromButton() { co_await submit(); }

@@ -192,16 +192,9 @@ MoveFolderDialog::MoveFolderDialog(FolderType type, std::optional<QString> first
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* closeButton = style::dialogButton(QStringLiteral("关闭"), false);
-  closeButton->setObjectName("closeButton");
-  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
-  ok->setObjectName("confirmButton");
-  confirm_ = ok;
-  buttons->addWidget(closeButton);
-  buttons->addWidget(ok);
+  confirm_ = style::addDialogButtons(this, buttons, QStringLiteral("确定")).primary;
   l->addLayout(buttons);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ok, &QPushButton::clicked, this, [this] { confirmFromButton(); });
+  connect(confirm_, &QPushButton::clicked, this, [this] { confirmFromButton(); });
   sync();
 }
 

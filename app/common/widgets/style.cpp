@@ -151,6 +151,16 @@ QPushButton* dialogButton(const QString& text, bool primary) {
   return b;
 }
 
+DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* row, const QString& primaryText, const char* primaryKey) {
+  DialogButtons b{dialogButton(QStringLiteral("关闭"), false), dialogButton(primaryText, true)};
+  b.close->setObjectName("closeButton");
+  b.primary->setObjectName(primaryKey);
+  row->addWidget(b.close);
+  row->addWidget(b.primary);
+  QObject::connect(b.close, &QPushButton::clicked, dialog, &QDialog::reject);
+  return b;
+}
+
 const ThemeData& theme() {
   if (auto* c = Registry::instance().tryFind<ConfigStore>()) return c->themeData.value();
   static const ThemeData fallback = ThemeData::fromSeed(ColorSeed(ColorSeed::baseColor).color());

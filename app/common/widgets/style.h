@@ -24,6 +24,7 @@ inline constexpr char16_t home = 0xe88a, devices = 0xe1b1, colorLens = 0xe3b7, m
 class QDialog;
 class QLabel;
 class QPushButton;
+class QBoxLayout;
 class QHBoxLayout;
 class QToolButton;
 
@@ -44,6 +45,14 @@ QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour = QColor(0x
 QHBoxLayout* dialogHeader(QDialog* dialog, const QString& title);
 // A dialog's button: the primary one filled in the theme's primary colour, the others flat.
 QPushButton* dialogButton(const QString& text, bool primary);
+// A dialog's closing buttons at the end of `row`: "关闭" (key closeButton), which rejects `dialog`,
+// then the primary `primaryText` (key `primaryKey`), which the caller connects.
+struct DialogButtons {
+  QPushButton* close;
+  QPushButton* primary;
+};
+DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* row, const QString& primaryText,
+                               const char* primaryKey = "confirmButton");
 // A rounded, outlined button in the primary colour with a glyph before its text (40 high).
 QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* objectName);
 

@@ -156,14 +156,8 @@ AddInfoDialog::AddInfoDialog(std::shared_ptr<InfoPageState> state, std::function
   body()->addSpacing(10);
   field(QStringLiteral("描述"), "descriptionField", description_, descriptionError_, "descriptionError");
 
-  auto* close = style::dialogButton(QStringLiteral("关闭"), false);
-  close->setObjectName(QStringLiteral("closeButton"));
-  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
-  ok->setObjectName(QStringLiteral("confirmButton"));
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  QPushButton* ok = style::addDialogButtons(this, buttons(), QStringLiteral("确定")).primary;
   connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
-  buttons()->addWidget(close);
-  buttons()->addWidget(ok);
 }
 
 void AddInfoDialog::choosePreset(int index) {

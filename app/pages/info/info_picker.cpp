@@ -22,14 +22,8 @@ QDialog* openInfoPicker(InfoPickerOptions options, std::function<void(std::optio
   });
   dialog->body()->addWidget(page, 1);
   if (options.extra) dialog->buttons()->insertWidget(0, options.extra, 1);
-  auto* close = style::dialogButton(QStringLiteral("关闭"), false);
-  close->setObjectName(QStringLiteral("closeButton"));
-  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
-  ok->setObjectName(QStringLiteral("confirmButton"));
-  QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+  QPushButton* ok = style::addDialogButtons(dialog, dialog->buttons(), QStringLiteral("确定")).primary;
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  dialog->buttons()->addWidget(close);
-  dialog->buttons()->addWidget(ok);
   QObject::connect(dialog, &QDialog::finished, dialog, [last, onClose](int result) {
     if (onClose) onClose(result == QDialog::Accepted ? std::optional<QList<InfoPtr>>(*last) : std::nullopt);
   });

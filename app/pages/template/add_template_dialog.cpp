@@ -220,15 +220,9 @@ AddTemplateDialog::AddTemplateDialog(std::optional<QString> folderId, bool favor
 
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  auto* closeButton = style::dialogButton(QStringLiteral("关闭"), false);
-  closeButton->setObjectName("closeButton");
-  auto* create = style::dialogButton(QStringLiteral("创建模板"), true);
-  create->setObjectName("createButton");
+  QPushButton* create = style::addDialogButtons(this, actions, QStringLiteral("创建模板"), "createButton").primary;
   create->setIcon(style::icon(icons::add, 18, Qt::white));
-  actions->addWidget(closeButton);
-  actions->addWidget(create);
   l->addLayout(actions);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(create, &QPushButton::clicked, this, [this] { this->create(); });
 }
 

@@ -35,14 +35,8 @@ TemplatePickerDialog::TemplatePickerDialog(DeviceType type, QWidget* parent) : Q
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* closeButton = style::dialogButton(QStringLiteral("关闭"), false);
-  closeButton->setObjectName("closeButton");
-  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
-  ok->setObjectName("confirmButton");
-  buttons->addWidget(closeButton);
-  buttons->addWidget(ok);
+  QPushButton* ok = style::addDialogButtons(this, buttons, QStringLiteral("确定")).primary;
   l->addLayout(buttons);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
 }
 
