@@ -129,14 +129,7 @@ MoveFolderDialog::MoveFolderDialog(FolderType type, std::optional<QString> first
       if (firstItemFolder && folders_[i].id == *firstItemFolder) chosen_ = i;
   }
 
-  setObjectName("moveFolderDialog");
-  setWindowTitle(QStringLiteral("移动文件夹"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  style::frameDialog(this);
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(24, 16, 24, 16);
-  l->setSpacing(12);
-  l->addLayout(style::dialogHeader(this, QStringLiteral("移动文件夹")));
+  QVBoxLayout* l = style::headedDialog(this, "moveFolderDialog", QStringLiteral("移动文件夹"), {24, 16, 24, 16}, 12);
 
   auto* box = new QFrame;
   box->setObjectName("moveBox");

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -149,6 +150,19 @@ QPushButton* dialogButton(const QString& text, bool primary) {
                                     "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
                          .arg(p.name()));
   return b;
+}
+
+QVBoxLayout* headedDialog(QDialog* dialog, const char* objectName, const QString& title, const QMargins& margins,
+                          int spacing) {
+  dialog->setObjectName(objectName);
+  dialog->setWindowTitle(title);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  frameDialog(dialog);
+  auto* l = new QVBoxLayout(dialog);
+  l->setContentsMargins(margins);
+  l->setSpacing(spacing);
+  l->addLayout(dialogHeader(dialog, title));
+  return l;
 }
 
 DialogButtons addDialogButtons(QDialog* dialog, QBoxLayout* row, const QString& primaryText, const char* primaryKey) {

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 
@@ -26,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QToolButton;
 
 namespace style {
@@ -45,6 +47,10 @@ QToolButton* dialogCloseButton(QDialog* dialog, const QColor& colour = QColor(0x
 QHBoxLayout* dialogHeader(QDialog* dialog, const QString& title);
 // A dialog's button: the primary one filled in the theme's primary colour, the others flat.
 QPushButton* dialogButton(const QString& text, bool primary);
+// A dialog that deletes itself on close, framed as above (key `objectName`, `title` also its window
+// title), with its column: these margins and spacing, the usual title line first.
+QVBoxLayout* headedDialog(QDialog* dialog, const char* objectName, const QString& title, const QMargins& margins,
+                          int spacing);
 // A dialog's closing buttons at the end of `row`: "关闭" (key closeButton), which rejects `dialog`,
 // then the primary `primaryText` (key `primaryKey`), which the caller connects.
 struct DialogButtons {

@@ -144,19 +144,11 @@ QLabel* label(const QString& text) {
 
 AddTemplateDialog::AddTemplateDialog(std::optional<QString> folderId, bool favorite, QWidget* parent)
     : QDialog(parent), folderId_(std::move(folderId)), favorite_(favorite) {
-  setObjectName("addTemplateDialog");
-  setWindowTitle(QStringLiteral("添加模板"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  style::frameDialog(this);
+  QVBoxLayout* l = style::headedDialog(this, "addTemplateDialog", QStringLiteral("添加模板"), {24, 16, 24, 16}, 10);
   // As wide as the window lets it be.
   const MainWindow* w = Shell::mainWindow();
   const QSize window = w ? static_cast<const QWidget*>(w)->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
   resize(window.width() - 40, window.height() - 40);
-
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(24, 16, 24, 16);
-  l->setSpacing(10);
-  l->addLayout(style::dialogHeader(this, QStringLiteral("添加模板")));
 
   l->addWidget(label(QStringLiteral("选择模板：")));
   QList<std::optional<DeviceType>> types;

@@ -17,18 +17,10 @@
 #include "widgets/style.h"
 
 TemplatePickerDialog::TemplatePickerDialog(DeviceType type, QWidget* parent) : QDialog(parent) {
-  setObjectName("templatePickerDialog");
-  setWindowTitle(QStringLiteral("选择模板"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  style::frameDialog(this);
+  QVBoxLayout* l = style::headedDialog(this, "templatePickerDialog", QStringLiteral("选择模板"), {16, 12, 16, 12}, 8);
   const MainWindow* w = Shell::mainWindow();
   const QSize window = w ? static_cast<const QWidget*>(w)->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
   resize(window.width() - 40, window.height() - 40);
-
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(16, 12, 16, 12);
-  l->setSpacing(8);
-  l->addLayout(style::dialogHeader(this, QStringLiteral("选择模板")));
 
   page_ = new TemplatePage(type);
   l->addWidget(page_, 1);
