@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "accessibility_check.h"
+#include "entities/refresh.h"
+#include "store/box_store.h"
 #include "home_page.h"
 #include "page_fixture.h"
 #include "register_pages.h"
@@ -45,6 +47,32 @@ TEST_F(PagesAccessibility, TabStopsOnlyOnControlsOnEveryTab) {
     EXPECT_EQ(a11y::tabStopsThatAreNoControl(page, first).join(' ').toStdString(), "")
         << pages.menuList[i].route.toStdString() << " from " << first->metaObject()->className();
   }
+}
+
+TEST_F(PagesAccessibility, ShiftTabWalksBackTheWayTabCame) {
+  // One stored task, so that the select-all box is there to take the focus.
+  BoxStore::refreshBox().put("t1", Value(std::make_shared<Refresh>("t1", "会议", 100, DeviceType::RA_074,
+                                                                   QList<RefreshContentPtr>{})->toJson()));
+  AppPages& pages = AppPages::to();
+  registerPages(pages);
+  HomePage home;
+  home.resize(1080, 720);
+  home.show();
+  home.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&home));
+  pages.currentIndex.set(4);  // 任务: a table whose header has its own actions
+  QApplication::processEvents();
+  QWidget* page = pages.navigator(4)->top();
+  auto* box = page->findChild<QWidget*>("selectAll");
+  auto* create = page->findChild<QWidget*>("createButton");
+  ASSERT_TRUE(box && create);
+  ASSERT_TRUE(box->isEnabled());
+  box->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), create);
+  QTest::keyClick(create, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 }  // namespace

@@ -638,6 +638,13 @@ void PaginatedTable::addHeaderAction(QWidget* action) {
   orderTabs();
 }
 
+void PaginatedTable::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Moving the table into its page and the page into a tab stack re-threads the window's focus
+  // chain, and Shift+Tab from the select-all box then left the table; set the order again in place.
+  orderTabs();
+}
+
 void PaginatedTable::orderTabs() {
   // Tab goes the way the eye reads: the header's actions, the select-all box left of the column
   // titles, the rows, then the footer.

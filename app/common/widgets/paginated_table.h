@@ -146,6 +146,9 @@ class PaginatedTable : public QWidget {
   // Clicks the header of a source column, as the mouse does.
   void clickHeader(int column);
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void orderTabs();
   void headerClicked(int pageColumn);
