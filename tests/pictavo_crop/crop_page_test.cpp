@@ -215,6 +215,39 @@ TEST_F(CropPage, KeysReachTheToolAndAPlainZDoesNothing) {
   EXPECT_EQ(tool->state().historyPosition(), 1);
 }
 
+TEST_F(CropPage, KeyboardOnlyEveryTabStopIsAControlAndTheKeysActWhereverTheFocusIs) {
+  CropRotateEditor* tool = openTool();
+  tool->window()->activateWindow();
+  EXPECT_EQ(a11y::tabStopsThatAreNoControl(tool, tool->backButton()).join(' ').toStdString(), "");
+
+  // Tabbed to "旋转": Space presses it, and the tool's keys still act once each, arrows included.
+  QAbstractButton* rotate = button(tool, "crop-rotate-editor-rotate-btn");
+  rotate->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Space);
+  advance(260);
+  EXPECT_EQ(tool->state().quarterTurns(), 1);
+  key(Qt::Key_R);
+  advance(260);
+  EXPECT_EQ(tool->state().quarterTurns(), 2);
+  key(Qt::Key_Plus);
+  advance(260);
+  const QPointF before = tool->state().translate();
+  key(Qt::Key_Left);
+  advance(260);
+  const QPointF panned = tool->state().translate();
+  EXPECT_NE(panned, before);
+  EXPECT_EQ(QApplication::focusWidget(), rotate);
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);  // a repeat
+  QApplication::sendEvent(rotate, &held);
+  advance(260);
+  EXPECT_EQ(tool->state().translate(), panned);
+  EXPECT_EQ(QApplication::focusWidget(), rotate);
+
+  key(Qt::Key_Space, Qt::NoModifier, button(tool, "crop-rotate-editor-ratio-btn"));
+  ASSERT_TRUE(tool->ratioOptions());
+  EXPECT_EQ(a11y::tabStopsThatAreNoControl(tool->ratioSheet(), tool->ratioOptions()->rows()[0]).join(' ').toStdString(), "");
+}
+
 TEST_F(CropPage, ThePageGoingAwayWhileItWaitsIsQuiet) {
   // Deleted in the middle of a turn and a wheel rest: nothing of it runs on.
   {

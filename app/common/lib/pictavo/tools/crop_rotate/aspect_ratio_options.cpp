@@ -67,6 +67,7 @@ CropAspectRatioOptions::CropAspectRatioOptions(double aspectRatio, double pictur
 
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // the rows and the scrollbar are the stops
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(true);
   scroll_->setStyleSheet(QStringLiteral("QScrollArea, #crop-aspect-ratio-list { background: transparent; }"));

@@ -1,5 +1,6 @@
 #include "pictavo/tools/crop_rotate/crop_rotate_editor.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -53,6 +54,7 @@ class BottomBar : public Bar {
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("CropRotateEditorBottomBarScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // its scrollbar is the stop, when it shows
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setWidgetResizable(false);
@@ -99,7 +101,10 @@ CropRotateEditor::CropRotateEditor(EditorImage image, CropRotateEditorInitConfig
       state_(std::make_unique<CropRotateState>(setupOf(initConfigs()))),
       picture_(pictureOf(editorImage()), appliedFilters(), appliedBlurFactor(), mainImageSize()) {
   setObjectName(QStringLiteral("cropRotateEditorKey"));
-  setFocusPolicy(Qt::StrongFocus);
+  // The page holds the keyboard when opened but is no Tab stop: Tab walks its buttons only.
+  setFocusPolicy(Qt::ClickFocus);
+  // The tool's keys act wherever the focus is inside the page, a button included.
+  qApp->installEventFilter(this);
   picture_.onSharpReady = [this] {
     if (view_) view_->update();
   };
@@ -276,14 +281,32 @@ bool CropRotateEditor::event(QEvent* e) {
   return StandaloneEditor<CropRotateEditorInitConfigs>::event(e);
 }
 
-void CropRotateEditor::keyPressEvent(QKeyEvent* e) {
-  // Keys are never consumed: they go on to the main editor too.
-  e->ignore();
-  if (ratioSheet() || doneRunning_ || isClosing()) return;
+bool CropRotateEditor::eventFilter(QObject* watched, QEvent* e) {
+  // Once per key: when it reaches the focus widget, which is this page or one of its controls.
+  if (e->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  if (w != this && !isAncestorOf(w)) return false;
+  if (ratioSheet() || doneRunning_ || isClosing()) return false;
+  auto* key = static_cast<QKeyEvent*>(e);
+  const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                     key->key() == Qt::Key_Down;
+  // A held arrow pans once; its repeats neither pan nor move the focus.
+  if (arrow && key->isAutoRepeat()) return true;
+  const CropKeyAction a = cropKeyAction(*key);
+  if (a == CropKeyAction::none) return false;
   try {
-    applyCropKeyAction(*state_, cropKeyAction(*e));
+    applyCropKeyAction(*state_, a);
   } catch (const std::exception& ex) {
     log::error("crop tool key failed: ", ex);
+  }
+  // The arrows pan here instead of moving the focus between the buttons; every other key goes on
+  // (Escape reaches the main editor).
+  switch (a) {
+    case CropKeyAction::panUp:
+    case CropKeyAction::panDown:
+    case CropKeyAction::panLeft:
+    case CropKeyAction::panRight: return true;
+    default: return false;
   }
 }
 

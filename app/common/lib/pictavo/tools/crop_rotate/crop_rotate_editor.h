@@ -49,7 +49,7 @@ class CropRotateEditor : public StandaloneEditor<CropRotateEditorInitConfigs> {
 
  protected:
   bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
