@@ -21,10 +21,18 @@ namespace {
 constexpr int kWidth = 130;
 constexpr int kMargin = 8;
 
-QScrollArea* scrollingList(QWidget* content) {
+// A tab's column (the panel's margin, `spacing` apart), scrolling over the whole tab.
+QVBoxLayout* scrollingColumn(QWidget* tab, int spacing) {
+  auto* outer = new QVBoxLayout(tab);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget;
+  auto* l = new QVBoxLayout(content);
+  l->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  l->setSpacing(spacing);
   auto* area = new QScrollArea;
   panel::scrolling(area, content);
-  return area;
+  outer->addWidget(area);
+  return l;
 }
 
 QToolButton* bigButton(char16_t glyph, const QString& label, int iconSize) {
@@ -50,14 +58,8 @@ void openChooser(const TemplatePtr& t, QWidget* from) {
 // ---- Module
 
 Module::Module(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::move(t)) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* content = new QWidget;
-  auto* l = new QVBoxLayout(content);
-  l->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  l->setSpacing(20);
-  outer->addWidget(scrollingList(content));
-  content->setStyleSheet(QStringLiteral(
+  QVBoxLayout* l = scrollingColumn(this, 20);
+  l->parentWidget()->setStyleSheet(QStringLiteral(
       "QToolButton { border: 1px solid #e3e3e3; border-radius: 8px; padding: 8px 4px; background: #f7f7f8; }"
       "QToolButton:hover, QToolButton:focus { border-color: %1; background: %2; }")
                              .arg(panel::primary().name(), panel::primary().lighter(190).name()));
@@ -126,13 +128,7 @@ void ColorCell::paintEvent(QPaintEvent*) {
 // ---- Background
 
 Background::Background(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::move(t)) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* content = new QWidget;
-  auto* l = new QVBoxLayout(content);
-  l->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  l->setSpacing(8);
-  outer->addWidget(scrollingList(content));
+  QVBoxLayout* l = scrollingColumn(this, 8);
 
   l->addWidget(panel::heading(QStringLiteral("颜色：")));
   l->addWidget(panel::divider());
