@@ -128,6 +128,11 @@ void shutdownOnQuit() {
 
 MainWindow* mainWindow() { return state().window; }
 
+QSize windowSize() {
+  const QWidget* w = state().window;
+  return w ? w->size() : QSize(kWindowWidth, kWindowHeight);
+}
+
 void openOnRoot(QDialog* dialog) {
   if (!dialog) return;
   MainWindow* w = state().window;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <qcoro/qcorotask.h>
 
 class MainWindow;
@@ -24,6 +25,8 @@ void runApp();
 bool installToolkitTranslations(const AppLocale& locale);
 
 MainWindow* mainWindow();
+// The main window's size; its starting size before it exists.
+QSize windowSize();
 // Opens a dialog on the root navigator: modal over the main window (dimmed beneath it), above every
 // tab; returns at once. The global back closes the topmost one.
 void openOnRoot(QDialog* dialog);

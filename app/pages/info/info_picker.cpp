@@ -7,7 +7,6 @@
 
 #include "info_page.h"
 #include "info_style.h"
-#include "main_window.h"
 #include "shell_setup.h"
 #include "time/completer.h"
 
@@ -27,8 +26,7 @@ QDialog* openInfoPicker(InfoPickerOptions options, std::function<void(std::optio
   QObject::connect(dialog, &QDialog::finished, dialog, [last, onClose](int result) {
     if (onClose) onClose(result == QDialog::Accepted ? std::optional<QList<InfoPtr>>(*last) : std::nullopt);
   });
-  const QWidget* window = Shell::mainWindow();
-  dialog->resize(window ? QSize(window->width() - 40, window->height() - 40) : QSize(1040, 680));
+  dialog->resize(Shell::windowSize() - QSize(40, 40));
   info_pages::openDialog(dialog);
   return dialog;
 }

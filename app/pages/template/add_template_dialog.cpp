@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "main_window.h"
 #include "services/template_service.h"
 #include "shell_setup.h"
 #include "size_tabs.h"
@@ -146,9 +145,7 @@ AddTemplateDialog::AddTemplateDialog(std::optional<QString> folderId, bool favor
     : QDialog(parent), folderId_(std::move(folderId)), favorite_(favorite) {
   QVBoxLayout* l = style::headedDialog(this, "addTemplateDialog", QStringLiteral("添加模板"), {24, 16, 24, 16}, 10);
   // As wide as the window lets it be.
-  const MainWindow* w = Shell::mainWindow();
-  const QSize window = w ? static_cast<const QWidget*>(w)->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
-  resize(window.width() - 40, window.height() - 40);
+  resize(Shell::windowSize() - QSize(40, 40));
 
   l->addWidget(label(QStringLiteral("选择模板：")));
   QList<std::optional<DeviceType>> types;

@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "main_window.h"
 #include "services/template_service.h"
 #include "shell_setup.h"
 #include "template_actions.h"
@@ -18,9 +17,7 @@
 
 TemplatePickerDialog::TemplatePickerDialog(DeviceType type, QWidget* parent) : QDialog(parent) {
   QVBoxLayout* l = style::headedDialog(this, "templatePickerDialog", QStringLiteral("选择模板"), {16, 12, 16, 12}, 8);
-  const MainWindow* w = Shell::mainWindow();
-  const QSize window = w ? static_cast<const QWidget*>(w)->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
-  resize(window.width() - 40, window.height() - 40);
+  resize(Shell::windowSize() - QSize(40, 40));
 
   page_ = new TemplatePage(type);
   l->addWidget(page_, 1);

@@ -9,7 +9,6 @@
 #include "app_pages.h"
 #include "editor_header.h"
 #include "editor_panels.h"
-#include "main_window.h"
 #include "right_panel.h"
 #include "shell_setup.h"
 #include "tab_navigator.h"
@@ -121,8 +120,7 @@ QDialog* TemplateEditPage::openDialog(TemplatePtr t, TemplateSaveCallback onSave
   auto* page = new TemplateEditPage(std::move(t), std::move(onSave), dialog);
   l->addWidget(page);
   dialog->setStyleSheet(QStringLiteral("#templateEditDialog { background: palette(window); }"));
-  const MainWindow* window = Shell::mainWindow();
-  dialog->resize(window ? window->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight));
+  dialog->resize(Shell::windowSize());
   Shell::openOnRoot(dialog);
   return dialog;
 }
