@@ -1,5 +1,6 @@
 // Every control of every tab's first page, and of the shell around them, can be found and named by a
 // screen reader and reached from the keyboard.
+#include <QLineEdit>
 #include <QTest>
 
 #include "accessibility_check.h"
@@ -47,6 +48,18 @@ TEST_F(PagesAccessibility, TabStopsOnlyOnControlsOnEveryTab) {
     EXPECT_EQ(a11y::tabStopsThatAreNoControl(page, first).join(' ').toStdString(), "")
         << pages.menuList[i].route.toStdString() << " from " << first->metaObject()->className();
   }
+  // A child page that needs no argument: the device search, with its scan running.
+  pages.currentIndex.set(1);
+  QApplication::processEvents();
+  QWidget* list = pages.navigator(1)->top();
+  QWidget* opener = list->findChild<QLineEdit*>();  // the list's search field has the keyboard
+  ASSERT_NE(opener, nullptr);
+  opener->setFocus(Qt::TabFocusReason);
+  pages.push("/device/search");
+  QApplication::processEvents();
+  QWidget* search = pages.navigator(1)->top();
+  ASSERT_TRUE(search->isAncestorOf(QApplication::focusWidget())) << "the pushed page got no focus";
+  EXPECT_EQ(a11y::tabStopsThatAreNoControl(search, QApplication::focusWidget()).join(' ').toStdString(), "");
 }
 
 TEST_F(PagesAccessibility, ShiftTabWalksBackTheWayTabCame) {
