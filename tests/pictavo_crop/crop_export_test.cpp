@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+#include "pictavo/model/transformed_content.h"
 #include "pictavo/page/editor_bars.h"
 #include "pictavo/tools/crop_rotate/crop_rotate_editor.h"
 
@@ -283,8 +284,20 @@ TEST_F(CropExport, TheOwnerGetsWhatTheToolShowedAtDone) {
     ASSERT_TRUE(tool);
     c.act(*this, tool);
     const Shown shown = shownBy(tool);
-    pressDone(tool);
-    expectSame(shown, exported(), c.tolerance);
+    // The still preview that fades out with the result, as done switches to it.
+    tool->doneButton()->click();
+    const QImage still = tool->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRectF space = QRectF(still.rect()).adjusted(20, 20, -20, -20);
+    const TransformConfigs result = editor->stateManager().current().transformConfigs;
+    ASSERT_TRUE(runUntil([this] { return !editor->subEditorOpen(); }, 3000));
+    const QImage out = exported();
+    expectSame(shown, out, c.tolerance);
+    if (result.isNotEmpty()) {
+      const TransformedContentGeometry g = transformedContentGeometry(space.size(), result);
+      const QRectF frame = (g.clipToSpace * QTransform::fromTranslate(space.left(), space.top())).mapRect(g.clip);
+      SCOPED_TRACE("the still preview");
+      expectSame({still, frame}, out, c.tolerance);
+    }
   }
 }
 

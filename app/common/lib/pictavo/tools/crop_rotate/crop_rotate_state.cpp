@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictavo/model/layer_transform.h"
 #include "pictavo/model/transformed_content.h"
 
 namespace pictavo {
@@ -430,8 +429,16 @@ std::optional<TransformConfigs> CropRotateState::beginDone() {
   const TransformConfigs result = undoOrRedo ? history_[historyPosition_] : setup_.transformConfigs;
   showFakeHero_ = true;
   fakeHeroTransform_ = result;
-  layers_ = LayerTransformGenerator(setup_.transformConfigs, setup_.layers, result, false, transformHelperScale())
-                .updatedLayers;
+  // Where the main editor will place them: carried from the picture under the start transform to the
+  // picture under the result, as the main editor's crop result does.
+  const QSizeF body = setup_.mainBodySize;
+  bool ok = false;
+  const QTransform bodyToPicture = pictureToSpace(body, setup_.mainImageSize, setup_.transformConfigs).inverted(&ok);
+  const QPointF centre(body.width() / 2, body.height() / 2);
+  layers_ = ok && !body.isEmpty()
+                ? carryLayers(setup_.layers, bodyToPicture * pictureToSpace(body, setup_.mainImageSize, result), centre,
+                              centre)
+                : setup_.layers;
   updateAllStates();
   return result;
 }
