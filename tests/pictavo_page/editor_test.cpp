@@ -499,6 +499,39 @@ TEST_F(EditorFixture, AToolPageOpensOverTheEditorAndItsResultIsOneStep) {
   EXPECT_EQ(editor->stateManager().screenshots.size(), captures + 1);
 }
 
+TEST_F(EditorFixture, AToolThatFailsToOpenIsLoggedAndTheEditorStaysAsItWas) {
+  const auto fails = [](auto&&...) -> SubEditorPage* { throw std::runtime_error("no page"); };
+  struct Case {
+    const char* tool;
+    int button;
+    std::function<void()> install;
+  };
+  const Case cases[] = {
+      {"paint", 0, [&] { PictavoTools::instance().paint = fails; }},
+      {"text", 1, [&] { PictavoTools::instance().text = fails; }},
+      {"filter", 3, [&] { PictavoTools::instance().filter = fails; }},
+      {"blur", 4, [&] { PictavoTools::instance().blur = fails; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    PictavoTools::instance() = {};
+    c.install();
+    logText.clear();
+    open(encoded(photo(400, 300)));
+    editor->addLayer(emojiLayer());
+    editor->bottomBar()->tools()[c.button]->click();
+    advance(300);
+    EXPECT_FALSE(editor->subEditorOpen());
+    EXPECT_TRUE(logText.contains(QStringLiteral("%1 tool failed to open").arg(c.tool)));
+    EXPECT_TRUE(logText.contains("no page"));
+    EXPECT_EQ(editor->stateManager().historyPosition, 1);
+    // Still the editor's keys: undo takes the layer back.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->stateManager().historyPosition, 0);
+    delete editor.data();
+  }
+}
+
 TEST_F(EditorFixture, PaintStrokesAreOneStepEachAndOnlyTheLastIsCapturedAtOnce) {
   ToolLog paint;
   PictavoTools::instance().paint = fakeTool<PaintEditorInitConfigs>(paint);

@@ -654,19 +654,30 @@ void Pictavo::finishSubEditor(QPointer<SubEditorPage> page, int durationMs) {
       closed);
 }
 
+QCoro::Task<std::optional<std::any>> Pictavo::openToolPage(std::function<SubEditorPage*()> make, const char* tool,
+                                                           QString key, int durationMs) {
+  QPointer<Pictavo> self = this;
+  SubEditorPage* page = nullptr;
+  try {
+    page = make();
+  } catch (const std::exception& e) {
+    log::error(QString::fromUtf8(tool) + QStringLiteral(" tool failed to open: "), e);
+    co_return std::nullopt;
+  }
+  if (page) page->setObjectName(key);
+  QCoro::Task<std::optional<std::any>> opened = openPage(page, durationMs);
+  std::optional<std::any> result = co_await std::move(opened);
+  if (!self) co_return std::nullopt;
+  co_return result;
+}
+
 QCoro::Task<> Pictavo::openPaintingEditor() {
   const auto& make = PictavoTools::instance().paint;
   if (!make || imageFailed_) co_return;
   QPointer<Pictavo> self = this;
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(toolImage(editorImage_, picture_), toolInitConfigs<PaintEditorInitConfigs>(), this);
-  } catch (const std::exception& e) {
-    log::error("paint tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("paintEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 150);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(toolImage(editorImage_, picture_), toolInitConfigs<PaintEditorInitConfigs>(), this); },
+      "paint", QStringLiteral("paintEditorKey"), 150);
   std::optional<std::any> result = co_await std::move(opened);
   if (!self || !result) co_return;
   const LayerList* layers = std::any_cast<LayerList>(&*result);
@@ -679,15 +690,9 @@ QCoro::Task<> Pictavo::openTextEditor() {
   const auto& make = PictavoTools::instance().text;
   if (!make || imageFailed_) co_return;
   QPointer<Pictavo> self = this;
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(configs_, callbacks_, std::nullopt, theme_, this);
-  } catch (const std::exception& e) {
-    log::error("text tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("textEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 150);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(configs_, callbacks_, std::nullopt, theme_, this); },
+      "text", QStringLiteral("textEditorKey"), 150);
   std::optional<std::any> result = co_await std::move(opened);
   if (!self || !result) co_return;
   const Layer* layer = std::any_cast<Layer>(&*result);
@@ -748,15 +753,9 @@ QCoro::Task<> Pictavo::openFilterEditor() {
   const auto& make = PictavoTools::instance().filter;
   if (!make || imageFailed_) co_return;
   QPointer<Pictavo> self = this;
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(toolImage(editorImage_, picture_), toolInitConfigs<FilterEditorInitConfigs>(), this);
-  } catch (const std::exception& e) {
-    log::error("filter tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("filterEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 300);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(toolImage(editorImage_, picture_), toolInitConfigs<FilterEditorInitConfigs>(), this); },
+      "filter", QStringLiteral("filterEditorKey"), 300);
   std::optional<std::any> result = co_await std::move(opened);
   if (!self || !result) co_return;
   if (const ColorFilters* filters = std::any_cast<ColorFilters>(&*result)) {
@@ -772,15 +771,9 @@ QCoro::Task<> Pictavo::openBlurEditor() {
   const auto& make = PictavoTools::instance().blur;
   if (!make || imageFailed_) co_return;
   QPointer<Pictavo> self = this;
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(toolImage(editorImage_, picture_), toolInitConfigs<BlurEditorInitConfigs>(), this);
-  } catch (const std::exception& e) {
-    log::error("blur tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("blurEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 300);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(toolImage(editorImage_, picture_), toolInitConfigs<BlurEditorInitConfigs>(), this); },
+      "blur", QStringLiteral("blurEditorKey"), 300);
   std::optional<std::any> result = co_await std::move(opened);
   if (!self || !result) co_return;
   if (const double* blur = std::any_cast<double>(&*result)) {
@@ -839,15 +832,8 @@ QCoro::Task<> Pictavo::editTextLayer(int index) {
   if (!make || index < 0 || index >= int(layers.size()) || !layers[size_t(index)].isText()) co_return;
   QPointer<Pictavo> self = this;
   const Layer edited = layers[size_t(index)];
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(configs_, callbacks_, edited, theme_, this);
-  } catch (const std::exception& e) {
-    log::error("text tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("textEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 250);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(configs_, callbacks_, edited, theme_, this); }, "text", QStringLiteral("textEditorKey"), 250);
   std::optional<std::any> result = co_await std::move(opened);
   if (!self) co_return;
   const Layer* back = result ? std::any_cast<Layer>(&*result) : nullptr;
