@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "add_info_dialog.h"
 #include "card_grid_view.h"
 #include "end_drawer.h"
+#include "global_back.h"
 #include "import_excel_dialog.h"
 #include "info_actions.h"
 #include "info_list_model.h"
@@ -166,6 +168,13 @@ InfoPage::InfoPage(InfoPageState::OnSelect onSelect, QWidget* parent)
   drawerHost_ = new DrawerHost(this, [this] { closeDrawer(); });
   drawer_ = new EndDrawer(state_, drawerHost_);
   drawer_->closeRequested.connect(this, [this] { closeDrawer(); });
+  // Escape leaves the drawer like a click beside it (the copy being edited is dropped), once the
+  // global back has closed nothing: the shell's back takes every Escape before the widgets see it.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), drawer_, this, [this] {
+    if (GlobalBack* back = GlobalBack::installed(); back && back->back()) return;
+    closeDrawer();
+  });
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
 
   state_->shownChanged.connect(this, [this] { refresh(); });
   state_->ticksChanged.connect(this, [this] { refresh(); });

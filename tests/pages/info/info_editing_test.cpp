@@ -15,6 +15,7 @@
 #include "add_info_dialog.h"
 #include "avatar_widget.h"
 #include "end_drawer.h"
+#include "global_back.h"
 #include "info_actions.h"
 #include "info_fixture.h"
 #include "widgets/move_folder_dialog.h"
@@ -206,8 +207,12 @@ TEST_F(InfoEditingTest, TheSideEditorEditsACopyUntilItIsSaved) {
   EXPECT_EQ(listed->title(), QStringLiteral("甲"));
   EXPECT_EQ(listed->typeKeyValues[0].value->value(), QStringLiteral("张三"));
   EXPECT_NE(drawer->edited()->typeKeyValues[0].value, listed->typeKeyValues[0].value);
-  // Closing without saving changes nothing, and the next opening starts from the record.
-  page->closeDrawer();
+  // Closing without saving (here by Escape from the field, past the shell's global back) changes
+  // nothing, and the next opening starts from the record.
+  GlobalBack back(nullptr);
+  qApp->installEventFilter(&back);
+  QTest::keyClick(drawer->fieldTable()->findChild<QLineEdit*>("fieldValue"), Qt::Key_Escape);
+  EXPECT_FALSE(page->isDrawerOpen());
   page->openDrawer(listed);
   EXPECT_EQ(drawer->titleField()->text(), QStringLiteral("甲"));
 
