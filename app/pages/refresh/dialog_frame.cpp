@@ -45,7 +45,6 @@ void DialogFrame::setCentreText(const QString& text) {
 }
 
 void DialogFrame::fitToWindow(int margin) {
-  const QWidget* w = Shell::mainWindow();
-  const QSize window = w ? w->size() : QSize(Shell::kWindowWidth, Shell::kWindowHeight);
+  const QSize window = Shell::windowSize();
   resize(window.width() - margin, window.height() - margin);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr quint64 kA = 0xA4C138F01101ULL;
-
 class EntryEditorTest : public TaskFixture {
  protected:
   void SetUp() override {

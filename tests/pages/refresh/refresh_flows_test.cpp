@@ -24,17 +24,8 @@
 
 namespace {
 
-constexpr quint64 kA = 0xA4C138F01101ULL, kB = 0xA4C138F01102ULL, kC = 0xA4C138F01103ULL;
-
-class RefreshFlowsTest : public TaskFixture {
+class RefreshFlowsTest : public DetailPageFixture {
  protected:
-  RefreshInfoPage* page = nullptr;
-
-  RefreshInfoPage* show(const RefreshPtr& t) {
-    page = open(t);
-    EXPECT_NE(page, nullptr);
-    return page;
-  }
   RefreshPtr stored(const RefreshPtr& t) const { return Refresh::fromJson(textKeyedMap(BoxStore::refreshBox().get(t->id))); }
   InfoPtr record(const QString& id, qint64 time, QList<TypeKeyValue> fields) {
     Info::Fields f;

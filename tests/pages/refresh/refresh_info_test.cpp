@@ -23,17 +23,8 @@
 
 namespace {
 
-constexpr quint64 kA = 0xA4C138F01101ULL, kB = 0xA4C138F01102ULL, kC = 0xA4C138F01103ULL;
-
-class RefreshInfoTest : public TaskFixture {
+class RefreshInfoTest : public DetailPageFixture {
  protected:
-  RefreshInfoPage* page = nullptr;
-
-  RefreshInfoPage* show(const RefreshPtr& t) {
-    page = open(t);
-    EXPECT_NE(page, nullptr);
-    return page;
-  }
   EntryCard* card(int row) { return page->cardFor(row); }
   QList<RefreshContentPtr> entries() const { return page->task()->contents; }
   // What the box holds for the task now.

@@ -142,3 +142,17 @@ class TaskFixture : public PageFixture {
  private:
   int made_ = 0;
 };
+
+// Three simulated cards' addresses, and the task detail page opened through its route.
+constexpr quint64 kA = 0xA4C138F01101ULL, kB = 0xA4C138F01102ULL, kC = 0xA4C138F01103ULL;
+
+class DetailPageFixture : public TaskFixture {
+ protected:
+  RefreshInfoPage* page = nullptr;
+
+  RefreshInfoPage* show(const RefreshPtr& t) {
+    page = open(t);
+    EXPECT_NE(page, nullptr);
+    return page;
+  }
+};
