@@ -509,6 +509,7 @@ TEST_F(EditorFixture, AToolThatFailsToOpenIsLoggedAndTheEditorStaysAsItWas) {
   const Case cases[] = {
       {"paint", 0, [&] { PictavoTools::instance().paint = fails; }},
       {"text", 1, [&] { PictavoTools::instance().text = fails; }},
+      {"crop", 2, [&] { PictavoTools::instance().cropRotate = fails; }},
       {"filter", 3, [&] { PictavoTools::instance().filter = fails; }},
       {"blur", 4, [&] { PictavoTools::instance().blur = fails; }},
   };

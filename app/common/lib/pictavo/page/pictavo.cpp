@@ -736,15 +736,9 @@ QCoro::Task<> Pictavo::openCropRotateEditor() {
   }
   CropRotateEditorInitConfigs init = toolInitConfigs<CropRotateEditorInitConfigs>();
   init.onDone = [self](TransformConfigs t, double fit) { return self ? self->applyCropResult(t, fit) : nothing(); };
-  SubEditorPage* page = nullptr;
-  try {
-    page = make(toolImage(editorImage_, picture_), std::move(init), this);
-  } catch (const std::exception& e) {
-    log::error("crop tool failed to open: ", e);
-    co_return;
-  }
-  if (page) page->setObjectName(QStringLiteral("cropRotateEditorKey"));
-  QCoro::Task<std::optional<std::any>> opened = openPage(page, 300);
+  QCoro::Task<std::optional<std::any>> opened = openToolPage(
+      [&] { return make(toolImage(editorImage_, picture_), std::move(init), this); }, "crop",
+      QStringLiteral("cropRotateEditorKey"), 300);
   std::optional<std::any> result = co_await std::move(opened);
   if (self && result && std::any_cast<TransformConfigs>(&*result)) rebuild();
 }
