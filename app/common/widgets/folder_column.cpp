@@ -123,6 +123,7 @@ class FolderRowButton : public QAbstractButton {
       title_->setForegroundRole(QPalette::WindowText);
     };
     connect(this, &QAbstractButton::toggled, this, paintState);
+    style::followTheme(this, [this, paintState] { paintState(isChecked()); });
     paintState(false);
   }
 

@@ -117,18 +117,21 @@ QHBoxLayout* dialogHeader(QDialog* dialog, const QString& title) {
 }
 
 QPushButton* outlinedButton(const QString& text, char16_t glyph, const char* objectName) {
-  const QColor primary = rgb(theme().colorScheme.primary);
-  auto* b = new QPushButton(icon(glyph, 18, primary), text);
+  auto* b = new QPushButton(text);
   b->setObjectName(objectName);
   b->setCursor(Qt::PointingHandCursor);
   b->setFocusPolicy(Qt::StrongFocus);
   b->setAutoDefault(false);
   pressedByEnter(b);
   b->setFixedHeight(40);
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
-                                  " border-radius: 20px; padding: 0 16px; }"
-                                  "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.05); }")
-                       .arg(primary.name()));
+  followTheme(b, [b, glyph] {
+    const QColor primary = rgb(theme().colorScheme.primary);
+    b->setIcon(icon(glyph, 18, primary));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid #79747e;"
+                                    " border-radius: 20px; padding: 0 16px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.05); }")
+                         .arg(primary.name()));
+  });
   return b;
 }
 
@@ -139,16 +142,18 @@ QPushButton* dialogButton(const QString& text, bool primary) {
   // Enter belongs to the dialog's field (it submits), never to whichever button comes first.
   b->setAutoDefault(false);
   pressedByEnter(b);
-  const QColor p = rgb(theme().colorScheme.primary);
-  if (primary)
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: %2; }"
-                                    "QPushButton:disabled { background: #bdbdbd; }")
-                         .arg(p.name(), p.darker(115).name()));
-  else
-    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 18px; padding: 0 14px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
-                         .arg(p.name()));
+  followTheme(b, [b, primary] {
+    const QColor p = rgb(theme().colorScheme.primary);
+    if (primary)
+      b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
+                                      "QPushButton:hover, QPushButton:focus { background: %2; }"
+                                      "QPushButton:disabled { background: #bdbdbd; }")
+                           .arg(p.name(), p.darker(115).name()));
+    else
+      b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 18px; padding: 0 14px; }"
+                                      "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
+                           .arg(p.name()));
+  });
   return b;
 }
 
@@ -179,6 +184,11 @@ const ThemeData& theme() {
   if (auto* c = Registry::instance().tryFind<ConfigStore>()) return c->themeData.value();
   static const ThemeData fallback = ThemeData::fromSeed(ColorSeed(ColorSeed::baseColor).color());
   return fallback;
+}
+
+void followTheme(QObject* owner, std::function<void()> apply) {
+  apply();
+  if (auto* c = Registry::instance().tryFind<ConfigStore>()) c->themeData.changed.connect(owner, std::move(apply));
 }
 
 QColor withOpacity(QRgb c, double opacity) {

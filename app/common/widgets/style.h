@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 #include "values/theme_data.h"
 
@@ -23,6 +24,7 @@ inline constexpr char16_t home = 0xe88a, devices = 0xe1b1, colorLens = 0xe3b7, m
 }
 
 class QDialog;
+class QObject;
 class QLabel;
 class QPushButton;
 class QBoxLayout;
@@ -67,5 +69,8 @@ const ThemeData& theme();
 inline QColor rgb(QRgb c) { return QColor::fromRgba(c); }
 // `c` with its alpha set to `opacity` (0 to 1).
 QColor withOpacity(QRgb c, double opacity);
+// Runs `apply` now and again after every theme change, for as long as `owner` lives: style sheets
+// and icon pixmaps baked from the theme are redone in place, so a switch keeps the page's state.
+void followTheme(QObject* owner, std::function<void()> apply);
 
 }  // namespace style

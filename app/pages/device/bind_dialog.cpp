@@ -141,13 +141,15 @@ CustomForm::CustomForm(std::shared_ptr<BleDevice> device, QWidget* parent) : QWi
   bind_->setFixedSize(160, 50);
   bind_->setCursor(Qt::PointingHandCursor);
   bind_->setFocusPolicy(Qt::StrongFocus);
-  const ColorScheme& cs = shell::theme().colorScheme;
-  bind_->setIcon(shell::icon(DeviceIcons::deviceHub, 20, QColor::fromRgba(cs.onPrimaryContainer)));
-  bind_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 25px;"
-                                      " font-size: 16px; font-weight: bold; }"
-                                      "QPushButton:hover { background: %3; }")
-                           .arg(QColor::fromRgba(cs.secondaryContainer).name(), QColor::fromRgba(cs.onPrimaryContainer).name(),
-                                QColor::fromRgba(cs.secondaryContainer).darker(106).name()));
+  style::followTheme(bind_, [b = bind_] {
+    const ColorScheme& cs = shell::theme().colorScheme;
+    b->setIcon(shell::icon(DeviceIcons::deviceHub, 20, QColor::fromRgba(cs.onPrimaryContainer)));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 25px;"
+                                    " font-size: 16px; font-weight: bold; }"
+                                    "QPushButton:hover { background: %3; }")
+                         .arg(QColor::fromRgba(cs.secondaryContainer).name(), QColor::fromRgba(cs.onPrimaryContainer).name(),
+                              QColor::fromRgba(cs.secondaryContainer).darker(106).name()));
+  });
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch(1);
   buttonRow->addWidget(bind_);

@@ -153,17 +153,21 @@ TableRowAccess<BleDevicePtr> rowAccess() {
           [](const BleDevicePtr& d, std::function<void()> fn) { return d->listen(std::move(fn)); }};
 }
 
+// An invalid `colour` stands for the theme's primary, which it follows.
 QPushButton* textButton(const QString& text, char16_t glyph, QColor colour, const char* name) {
   auto* b = new QPushButton(text);
   b->setObjectName(name);
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);
   b->setFocusPolicy(Qt::StrongFocus);
-  b->setIcon(shell::icon(glyph, 18, colour));
-  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 6px 12px; border: none; border-radius: 18px; }"
-                                  "QPushButton:hover { background: rgba(0,0,0,0.05); }"
-                                  "QPushButton:disabled { color: #9e9e9e; }")
-                       .arg(colour.name()));
+  style::followTheme(b, [b, glyph, colour] {
+    const QColor c = colour.isValid() ? colour : QColor::fromRgba(shell::theme().colorScheme.primary);
+    b->setIcon(shell::icon(glyph, 18, c));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 6px 12px; border: none; border-radius: 18px; }"
+                                    "QPushButton:hover { background: rgba(0,0,0,0.05); }"
+                                    "QPushButton:disabled { color: #9e9e9e; }")
+                         .arg(c.name()));
+  });
   return b;
 }
 
@@ -231,7 +235,6 @@ QString typeChoiceLabel(DeviceType t) { return t.name() + QStringLiteral("（") 
 DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
   setObjectName(isPicker() ? "devicePicker" : "devicePage");
   typeFilter_ = options_.deviceType;
-  const QColor primary = QColor::fromRgba(shell::theme().colorScheme.primary);
 
   model_ = std::make_unique<ListTableModel<BleDevicePtr>>(columns(isPicker()), rowAccess());
   batteryDelegate_ = std::make_unique<BatteryCellDelegate>();
@@ -255,7 +258,7 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
   table_->setColumnSpacing(30);
 
   if (!isPicker()) {
-    battery_ = textButton(QStringLiteral("电量更新"), DeviceIcons::batteryCharging, primary, "batteryButton");
+    battery_ = textButton(QStringLiteral("电量更新"), DeviceIcons::batteryCharging, QColor(), "batteryButton");
     connect(battery_, &QPushButton::clicked, this, [this] { refreshBattery(); });
     table_->addHeaderAction(battery_);
     delete_ = textButton(QStringLiteral("删除"), DeviceIcons::remove, QColor(Qt::red), "deleteButton");
@@ -296,10 +299,13 @@ DevicePage::DevicePage(Options options, QWidget* parent) : QWidget(parent), opti
     add_->setIcon(shell::icon(DeviceIcons::add, 20, Qt::white));
     add_->setCursor(Qt::PointingHandCursor);
     add_->setFocusPolicy(Qt::StrongFocus);
-    add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; padding: 8px 18px; border: none;"
-                                       " border-radius: 14px; font-weight: 500; }"
-                                       "QPushButton:hover { background: %2; }")
-                            .arg(primary.name(), primary.darker(115).name()));
+    style::followTheme(add_, [b = add_] {
+      const QColor primary = QColor::fromRgba(shell::theme().colorScheme.primary);
+      b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; padding: 8px 18px; border: none;"
+                                      " border-radius: 14px; font-weight: 500; }"
+                                      "QPushButton:hover { background: %2; }")
+                           .arg(primary.name(), primary.darker(115).name()));
+    });
     connect(add_, &QPushButton::clicked, this, [] { AppPages::to().push(QStringLiteral("/device/search")); });
     table_->addHeaderAction(add_);
   }

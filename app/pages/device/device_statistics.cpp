@@ -224,11 +224,12 @@ DeviceRefreshStatistics::DeviceRefreshStatistics(const BleDevicePtr& device, QWi
   l->addWidget(boldText(QStringLiteral("刷新信息"), 18));
   auto* cards = new QHBoxLayout;
   cards->setSpacing(20);
-  const ColorScheme& cs = shell::theme().colorScheme;
   auto* countCard = new QFrame;
   countCard->setObjectName("countCard");
-  countCard->setStyleSheet(QStringLiteral("#countCard { background: %1; border-radius: 12px; }")
-                               .arg(QColor::fromRgba(cs.secondaryContainer).name()));
+  style::followTheme(countCard, [countCard] {
+    countCard->setStyleSheet(QStringLiteral("#countCard { background: %1; border-radius: 12px; }")
+                                 .arg(QColor::fromRgba(shell::theme().colorScheme.secondaryContainer).name()));
+  });
   auto* cl = new QVBoxLayout(countCard);
   cl->setContentsMargins(20, 20, 20, 20);
   count_ = new RefreshCount(device);

@@ -128,7 +128,7 @@ ScanDevicePage::ScanDevicePage(Selected onRefreshSelected, QStringList excludeDe
   });
   stateSub_ = ble.state.listen([this] { syncScanButton(); });
   scanningSub_ = ble.isScanning.listen([this] { syncScanButton(); });
-  syncScanButton();
+  style::followTheme(this, [this] { syncScanButton(); });
 }
 
 ScanDevicePage::~ScanDevicePage() {

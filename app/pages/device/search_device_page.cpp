@@ -217,7 +217,7 @@ SearchDevicePage::SearchDevicePage(QWidget* parent) : QWidget(parent), refreshTi
   boundSub_ = BleDeviceService::to().bleDevices.listen([this] { model_->refreshBound(); });
   stateSub_ = ble.state.listen([this] { syncScanButton(); });
   scanningSub_ = ble.isScanning.listen([this] { syncScanButton(); });
-  syncScanButton();
+  style::followTheme(this, [this] { syncScanButton(); });
 }
 
 SearchDevicePage::~SearchDevicePage() {

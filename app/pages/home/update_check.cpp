@@ -217,9 +217,12 @@ void openUpdateDialog(const QString& localVersion, const Version& v) {
   QFont f = title->font();
   f.setPixelSize(20);
   title->setFont(f);
-  const QString primary = shell::rgb(shell::theme().colorScheme.primary).name();
-  auto* body = new QLabel(QStringLiteral("当前版本: %1, 最新版本: <span style=\"font-weight:700; color:%2\">%3</span>")
-                              .arg(localVersion.toHtmlEscaped(), primary, v.version.toHtmlEscaped()));
+  auto* body = new QLabel;
+  style::followTheme(body, [body, localVersion, version = v.version] {
+    const QString primary = shell::rgb(shell::theme().colorScheme.primary).name();
+    body->setText(QStringLiteral("当前版本: %1, 最新版本: <span style=\"font-weight:700; color:%2\">%3</span>")
+                      .arg(localVersion.toHtmlEscaped(), primary, version.toHtmlEscaped()));
+  });
   body->setObjectName("updateBody");
   body->setTextFormat(Qt::RichText);
   body->setStyleSheet("color: black;");
@@ -227,8 +230,8 @@ void openUpdateDialog(const QString& localVersion, const Version& v) {
   buttons->addStretch(1);
   auto* close = new QPushButton(QStringLiteral("关闭"));
   close->setObjectName("closeButton");
-  auto* get = new QPushButton(shell::icon(icons::download, 18, shell::rgb(shell::theme().colorScheme.primary)),
-                              QStringLiteral("下载更新"));
+  auto* get = new QPushButton(QStringLiteral("下载更新"));
+  style::followTheme(get, [get] { get->setIcon(shell::icon(icons::download, 18, shell::rgb(shell::theme().colorScheme.primary))); });
   get->setObjectName("downloadButton");
   buttons->addWidget(close);
   buttons->addWidget(get);

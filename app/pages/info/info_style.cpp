@@ -39,39 +39,41 @@ QPushButton* button(const QString& text, const char* objectName, ButtonKind kind
   b->setCursor(Qt::PointingHandCursor);
   b->setAutoDefault(false);
   b->setMinimumHeight(36);
-  const QColor p = primary();
-  const QColor tonal = primaryContainer();
-  QString sheet;
-  QColor iconColour = p;
-  switch (kind) {
-    case ButtonKind::filled:
-      sheet = QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 8px 20px; }"
-                             "QPushButton:hover, QPushButton:focus { background: %2; } QPushButton:disabled { background: #bdbdbd; }")
-                  .arg(css(p), css(p.darker(120)));
-      iconColour = Qt::white;
-      break;
-    case ButtonKind::tonal:
-      sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 8px 22px; }"
-                             "QPushButton:hover, QPushButton:focus { background: %3; }")
-                  .arg(css(tonal), css(p.darker(150)), css(tonal.darker(110)));
-      iconColour = p.darker(150);
-      break;
-    case ButtonKind::outlined:
-      sheet = QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #9aa0a6; border-radius: 18px; padding: 6px 16px; }"
-                             "QPushButton:hover, QPushButton:focus { background: %2; border-color: %1; }")
-                  .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 20)));
-      break;
-    case ButtonKind::text:
-      sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; padding: 6px 12px; }"
-                             "QPushButton:hover, QPushButton:focus { background: %2; }")
-                  .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 28)));
-      break;
-  }
-  b->setStyleSheet(sheet);
-  if (icon) {
-    b->setIcon(style::icon(icon, 18, iconColour));
-    b->setIconSize(QSize(18, 18));
-  }
+  style::followTheme(b, [b, kind, icon] {
+    const QColor p = primary();
+    const QColor tonal = primaryContainer();
+    QString sheet;
+    QColor iconColour = p;
+    switch (kind) {
+      case ButtonKind::filled:
+        sheet = QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 8px 20px; }"
+                               "QPushButton:hover, QPushButton:focus { background: %2; } QPushButton:disabled { background: #bdbdbd; }")
+                    .arg(css(p), css(p.darker(120)));
+        iconColour = Qt::white;
+        break;
+      case ButtonKind::tonal:
+        sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 8px 22px; }"
+                               "QPushButton:hover, QPushButton:focus { background: %3; }")
+                    .arg(css(tonal), css(p.darker(150)), css(tonal.darker(110)));
+        iconColour = p.darker(150);
+        break;
+      case ButtonKind::outlined:
+        sheet = QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid #9aa0a6; border-radius: 18px; padding: 6px 16px; }"
+                               "QPushButton:hover, QPushButton:focus { background: %2; border-color: %1; }")
+                    .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 20)));
+        break;
+      case ButtonKind::text:
+        sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; padding: 6px 12px; }"
+                               "QPushButton:hover, QPushButton:focus { background: %2; }")
+                    .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 28)));
+        break;
+    }
+    b->setStyleSheet(sheet);
+    if (icon) {
+      b->setIcon(style::icon(icon, 18, iconColour));
+      b->setIconSize(QSize(18, 18));
+    }
+  });
   return b;
 }
 

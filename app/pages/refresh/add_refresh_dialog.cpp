@@ -309,8 +309,10 @@ QWidget* StepperDemo::buildTemplateStep() {
   // A square area, 30 % of the row: the add button, or the chosen template.
   auto* area = new QStackedWidget;
   area->setObjectName("templateArea");
-  choose_ = new QPushButton(style::icon(icons::add, 30, style::rgb(style::theme().colorScheme.primary)),
-                            QStringLiteral("选择模板"));
+  choose_ = new QPushButton(QStringLiteral("选择模板"));
+  style::followTheme(choose_, [b = choose_] {
+    b->setIcon(style::icon(icons::add, 30, style::rgb(style::theme().colorScheme.primary)));
+  });
   choose_->setObjectName("chooseTemplateButton");
   choose_->setIconSize(QSize(30, 30));
   choose_->setCursor(Qt::PointingHandCursor);

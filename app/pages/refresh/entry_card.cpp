@@ -36,10 +36,12 @@ QToolButton* iconButton(char16_t glyph, const QString& tip, const char* objectNa
   b->setIcon(style::icon(glyph, size, kIconGrey));
   b->setIconSize(QSize(size, size));
   b->setFixedSize(size + 12, size + 12);
-  b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: transparent; }"
-                                  "QToolButton:hover { background: rgba(0,0,0,0.08); }"
-                                  "QToolButton:focus { border: 2px solid %1; }")
-                       .arg(style::rgb(style::theme().colorScheme.primary).name()));
+  style::followTheme(b, [b] {
+    b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: transparent; }"
+                                    "QToolButton:hover { background: rgba(0,0,0,0.08); }"
+                                    "QToolButton:focus { border: 2px solid %1; }")
+                         .arg(style::rgb(style::theme().colorScheme.primary).name()));
+  });
   return b;
 }
 
@@ -225,16 +227,19 @@ EntryCard::EntryCard(LogListWatch* logs, EntryCardActions actions, QWidget* pare
   none->setAlignment(Qt::AlignCenter);
   none->setStyleSheet("font-size: 12px; color: #9e9e9e;");
   el->addWidget(none);
-  const QColor primary = style::rgb(style::theme().colorScheme.primary);
-  chooseEmpty_ = new QPushButton(style::icon(icons::add, 18, primary), QStringLiteral("选择模板"));
+  chooseEmpty_ = new QPushButton(QStringLiteral("选择模板"));
   chooseEmpty_->setObjectName("chooseTemplateButton");
   chooseEmpty_->setCursor(Qt::PointingHandCursor);
   chooseEmpty_->setFocusPolicy(Qt::StrongFocus);
   chooseEmpty_->setAutoDefault(false);
-  chooseEmpty_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 16px;"
-                                             " padding: 6px 12px; }"
-                                             "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
-                                  .arg(primary.name()));
+  style::followTheme(chooseEmpty_, [b = chooseEmpty_] {
+    const QColor primary = style::rgb(style::theme().colorScheme.primary);
+    b->setIcon(style::icon(icons::add, 18, primary));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 16px;"
+                                    " padding: 6px 12px; }"
+                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
+                         .arg(primary.name()));
+  });
   connect(chooseEmpty_, &QPushButton::clicked, this, [this] {
     if (entry_ && actions_.selectTemplate) actions_.selectTemplate(entry_);
   });

@@ -101,7 +101,8 @@ QCoro::Task<> saveDrawing(TemplateConstPtr templ, Template::FolderChooser choose
 }
 
 QPushButton* textButton(const QString& text, char16_t glyph, const char* name) {
-  auto* b = new QPushButton(style::icon(glyph, 18, style::rgb(style::theme().colorScheme.primary)), text);
+  auto* b = new QPushButton(text);
+  style::followTheme(b, [b, glyph] { b->setIcon(style::icon(glyph, 18, style::rgb(style::theme().colorScheme.primary))); });
   b->setObjectName(name);
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);

@@ -31,8 +31,10 @@ class RefreshTile : public QWidget {
   explicit RefreshTile(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("refreshTile");
-    setStyleSheet(QStringLiteral("#refreshTile { background: %1; border-radius: 10px; }")
-                      .arg(style::withOpacity(style::theme().colorScheme.primaryContainer, 0.5).name(QColor::HexArgb)));
+    style::followTheme(this, [this] {
+      setStyleSheet(QStringLiteral("#refreshTile { background: %1; border-radius: 10px; }")
+                        .arg(style::withOpacity(style::theme().colorScheme.primaryContainer, 0.5).name(QColor::HexArgb)));
+    });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(10, 10, 10, 8);
     l->setSpacing(2);

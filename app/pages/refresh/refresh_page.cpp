@@ -96,18 +96,21 @@ RefreshPage::RefreshPage(QWidget* parent) : QWidget(parent), source_(RefreshTabl
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { setKeyword(text); });
   table_->addHeaderAction(search_);
 
-  const QColor primary = style::rgb(style::theme().colorScheme.primary);
-  const QColor container = style::rgb(style::theme().colorScheme.primaryContainer);
-  create_ = new QPushButton(style::icon(icons::add, 20, primary), QStringLiteral("创建任务"));
+  create_ = new QPushButton(QStringLiteral("创建任务"));
   create_->setObjectName("createButton");
   create_->setCursor(Qt::PointingHandCursor);
   create_->setFocusPolicy(Qt::StrongFocus);
   create_->setFixedHeight(44);
-  create_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 14px;"
-                                        " padding: 0 18px; font-weight: 600; }"
-                                        "QPushButton:hover { background: %3; }"
-                                        "QPushButton:focus { border: 2px solid %1; }")
-                             .arg(primary.name(), container.name(), container.darker(106).name()));
+  style::followTheme(create_, [b = create_] {
+    const QColor primary = style::rgb(style::theme().colorScheme.primary);
+    const QColor container = style::rgb(style::theme().colorScheme.primaryContainer);
+    b->setIcon(style::icon(icons::add, 20, primary));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 14px;"
+                                    " padding: 0 18px; font-weight: 600; }"
+                                    "QPushButton:hover { background: %3; }"
+                                    "QPushButton:focus { border: 2px solid %1; }")
+                         .arg(primary.name(), container.name(), container.darker(106).name()));
+  });
   connect(create_, &QPushButton::clicked, this, [this] {
     if (onCreate) onCreate();
   });

@@ -125,16 +125,18 @@ void TemplatePage::buildTop(QVBoxLayout* l) {
 
   if (!isPicker()) {
     top->addSpacing(20);
-    create_ = new QPushButton(style::icon(icons::add, 20, style::rgb(style::theme().colorScheme.onPrimaryContainer)),
-                              QStringLiteral("创建模板"));
+    create_ = new QPushButton(QStringLiteral("创建模板"));
     create_->setObjectName("createTemplateButton");
     create_->setCursor(Qt::PointingHandCursor);
     create_->setFixedHeight(40);
-    const ColorScheme& cs = style::theme().colorScheme;
-    create_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 0 16px; }"
-                                          "QPushButton:hover, QPushButton:focus { background: %3; }")
-                               .arg(style::rgb(cs.primaryContainer).name(), style::rgb(cs.onPrimaryContainer).name(),
-                                    style::rgb(cs.primaryContainer).darker(108).name()));
+    style::followTheme(create_, [b = create_] {
+      const ColorScheme& cs = style::theme().colorScheme;
+      b->setIcon(style::icon(icons::add, 20, style::rgb(cs.onPrimaryContainer)));
+      b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 0 16px; }"
+                                      "QPushButton:hover, QPushButton:focus { background: %3; }")
+                           .arg(style::rgb(cs.primaryContainer).name(), style::rgb(cs.onPrimaryContainer).name(),
+                                style::rgb(cs.primaryContainer).darker(108).name()));
+    });
     connect(create_, &QPushButton::clicked, this, [this] { openAddDialog(); });
     top->addWidget(create_);
   }
@@ -165,19 +167,20 @@ QWidget* TemplatePage::buildGridArea() {
   filterIcon->setPixmap(style::iconPixmap(icons::filter, 18, kIcon));
   chipsRow->addWidget(filterIcon);
   chipsRow->addWidget(new QLabel(QStringLiteral("分类筛选：")));
-  const ColorScheme& cs = style::theme().colorScheme;
-  const QString chipStyle =
-      QStringLiteral("QPushButton { border: 1px solid #9e9e9e; border-radius: 8px; padding: 4px 12px; background: white; color: #1d1b20; }"
-                     "QPushButton:checked { background: %1; border-color: %1; color: %2; }"
-                     "QPushButton:hover, QPushButton:focus { border-color: %3; }")
-          .arg(style::rgb(cs.secondaryContainer).name(), style::rgb(cs.onPrimaryContainer).name(),
-               style::rgb(cs.primary).name());
   for (const QString& c : categories()) {
     auto* chip = new QPushButton(c);
     chip->setObjectName(QStringLiteral("categoryChip"));
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(chipStyle);
+    style::followTheme(chip, [chip] {
+      const ColorScheme& cs = style::theme().colorScheme;
+      chip->setStyleSheet(
+          QStringLiteral("QPushButton { border: 1px solid #9e9e9e; border-radius: 8px; padding: 4px 12px; background: white; color: #1d1b20; }"
+                         "QPushButton:checked { background: %1; border-color: %1; color: %2; }"
+                         "QPushButton:hover, QPushButton:focus { border-color: %3; }")
+              .arg(style::rgb(cs.secondaryContainer).name(), style::rgb(cs.onPrimaryContainer).name(),
+                   style::rgb(cs.primary).name()));
+    });
     connect(chip, &QPushButton::clicked, this, [this, c](bool on) { category.set(on ? c : QString()); });
     chipsRow->addWidget(chip);
     chips_ << chip;

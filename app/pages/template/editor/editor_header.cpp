@@ -11,22 +11,25 @@
 namespace {
 // "保存" is the page's main action, filled in the theme's colour; "另存为" is outlined.
 QPushButton* actionButton(const QString& text, char16_t icon, const char* objectName, bool primary, QWidget* parent) {
-  const QColor p = style::rgb(style::theme().colorScheme.primary);
-  auto* b = new QPushButton(style::icon(icon, 18, primary ? QColor(Qt::white) : p), text, parent);
+  auto* b = new QPushButton(text, parent);
   b->setObjectName(objectName);
   b->setIconSize(QSize(18, 18));
   b->setCursor(Qt::PointingHandCursor);
   b->setFocusPolicy(Qt::StrongFocus);
   b->setAutoDefault(false);
   b->setMinimumHeight(36);
-  if (primary)
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: %2; }")
-                         .arg(p.name(), p.darker(120).name()));
-  else
-    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 18px; padding: 0 16px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: %2; }")
-                         .arg(p.name(), style::withOpacity(p.rgb(), 0.1).name(QColor::HexArgb)));
+  style::followTheme(b, [b, icon, primary] {
+    const QColor p = style::rgb(style::theme().colorScheme.primary);
+    b->setIcon(style::icon(icon, 18, primary ? QColor(Qt::white) : p));
+    if (primary)
+      b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px; padding: 0 18px; }"
+                                      "QPushButton:hover, QPushButton:focus { background: %2; }")
+                           .arg(p.name(), p.darker(120).name()));
+    else
+      b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 18px; padding: 0 16px; }"
+                                      "QPushButton:hover, QPushButton:focus { background: %2; }")
+                           .arg(p.name(), style::withOpacity(p.rgb(), 0.1).name(QColor::HexArgb)));
+  });
   return b;
 }
 }  // namespace

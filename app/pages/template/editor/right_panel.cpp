@@ -29,14 +29,16 @@ RightPanel::RightPanel(TemplatePtr t, QWidget* parent) : QWidget(parent), templa
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setExpanding(true);
   tabs_->tabBar()->setAccessibleName(QStringLiteral("样式与图层"));
-  const QString primary = style::rgb(style::theme().colorScheme.primary).name();
-  tabs_->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; background: white; }"
-                                      "QTabBar { background: white; }"
-                                      "QTabBar::tab { font-size: 16px; font-weight: bold; padding: 8px 10px; color: #555;"
-                                      " background: white; border: none; border-bottom: 1px solid #e0e0e0; }"
-                                      "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }"
-                                      "QTabBar::tab:focus { background: #f2f2f2; }")
-                          .arg(primary));
+  style::followTheme(tabs_, [tabs = tabs_] {
+    const QString primary = style::rgb(style::theme().colorScheme.primary).name();
+    tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; background: white; }"
+                                       "QTabBar { background: white; }"
+                                       "QTabBar::tab { font-size: 16px; font-weight: bold; padding: 8px 10px; color: #555;"
+                                       " background: white; border: none; border-bottom: 1px solid #e0e0e0; }"
+                                       "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }"
+                                       "QTabBar::tab:focus { background: #f2f2f2; }")
+                            .arg(primary));
+  });
   styleHost_ = new QWidget;
   styleHost_->setObjectName("styleTab");
   styleLayout_ = new QVBoxLayout(styleHost_);
