@@ -158,6 +158,8 @@ AddInfoDialog::AddInfoDialog(std::shared_ptr<InfoPageState> state, std::function
 
   QPushButton* ok = style::addDialogButtons(this, buttons(), QStringLiteral("确定")).primary;
   connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
+  // Enter in a field confirms, as in the other dialogs.
+  for (QLineEdit* edit : {title_, description_}) connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
 }
 
 void AddInfoDialog::choosePreset(int index) {

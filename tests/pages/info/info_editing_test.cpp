@@ -309,8 +309,10 @@ TEST_F(InfoEditingTest, AddDialogPreparesTheRecordForTheChosenFolder) {
     QString row;
     std::optional<QString> folder;
     bool favorite;
+    bool byEnter;  // Enter in the description field confirms like "确定"
   };
-  const Case cases[] = {{"1", std::nullopt, false}, {"2", std::nullopt, true}, {"B", QString("B"), false}};
+  const Case cases[] = {
+      {"1", std::nullopt, false, false}, {"2", std::nullopt, true, true}, {"B", QString("B"), false, false}};
   int n = 0;
   for (const Case& k : cases) {
     page->folderColumn()->select(k.row);
@@ -328,7 +330,10 @@ TEST_F(InfoEditingTest, AddDialogPreparesTheRecordForTheChosenFolder) {
     // The messages gone, the dialog takes its first height again instead of stretching its cards.
     EXPECT_EQ(add->height(), height);
     const InfoPtr prepared = add->presets()[1].record;
-    EXPECT_TRUE(add->confirm());
+    if (k.byEnter)
+      QTest::keyClick(add->descriptionField(), Qt::Key_Return);
+    else
+      EXPECT_TRUE(add->confirm());
     // Nothing is stored before the side editor saves; it edits a copy of the prepared record.
     EXPECT_EQ(state().endDrawerInfo(), prepared);
     EXPECT_FALSE(BoxStore::infoBox().contains(prepared->id));
