@@ -7,7 +7,9 @@
 #include "home_page.h"
 #include "page_fixture.h"
 #include "register_pages.h"
+#include "entities/blocks.h"
 #include "tab_navigator.h"
+#include "template/template_edit_arguments.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/style.h"
 
@@ -42,6 +44,18 @@ TEST_F(ThemeSwitch, OpenPagesAndDialogsTakeTheNewPrimaryColour) {
     pages.currentIndex.set(i);
     QApplication::processEvents();
   }
+  // The editor with a text block chosen, so that its style panel is built too.
+  pages.currentIndex.set(2);
+  QApplication::processEvents();
+  QWidget* templates = pages.navigator(2)->top();
+  auto edited = std::make_shared<Template>("t", 800, 480, 1);
+  auto block = std::make_shared<TextBlock>(KeyValueForm("k", BlockType::text, "文本"), QSizeF(100, 40));
+  edited->blocks.append(block);
+  block->selected.set(true);
+  pages.push("/template/edit", TemplateEditArguments{edited, nullptr});
+  QApplication::processEvents();
+  QWidget* editor = pages.navigator(2)->top();
+  ASSERT_NE(editor, templates);
   pages.currentIndex.set(1);
   QApplication::processEvents();
   QWidget* list = pages.navigator(1)->top();
@@ -78,8 +92,9 @@ TEST_F(ThemeSwitch, OpenPagesAndDialogsTakeTheNewPrimaryColour) {
   EXPECT_TRUE(mentions(sheetOf(list, "addButton"), after));
   EXPECT_TRUE(mentions(sheetOf(list, "batteryButton"), after));
   EXPECT_TRUE(mentions(sheetOf(search, "scanButton"), after));
-  EXPECT_TRUE(mentions(sheetOf(pages.navigator(2)->top(), "categoryChip"), after));
+  EXPECT_TRUE(mentions(sheetOf(templates, "categoryChip"), after));
   EXPECT_TRUE(mentions(sheetOf(pages.navigator(4)->top(), "createButton"), after));
+  EXPECT_TRUE(mentions(sheetOf(editor, "editorRightTabs"), after));
   EXPECT_TRUE(mentions(dialog->confirmButton()->styleSheet(), after));
   auto* battery = list->findChild<QAbstractButton*>("batteryButton");
   ASSERT_NE(battery, nullptr);

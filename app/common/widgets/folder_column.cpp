@@ -108,8 +108,10 @@ class FolderRowButton : public QAbstractButton {
     subtitle_ = new QLabel;
     subtitle_->setObjectName("folderCount");
     subtitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    subtitle_->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(style::rgb(style::theme().colorScheme.outline).name()));
+    style::followTheme(subtitle_, [s = subtitle_] {
+      s->setStyleSheet(
+          QStringLiteral("color: %1; font-size: 12px;").arg(style::rgb(style::theme().colorScheme.outline).name()));
+    });
     texts->addWidget(subtitle_);
     l->addLayout(texts, 1);
     setMinimumHeight(56);

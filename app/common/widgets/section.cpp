@@ -8,6 +8,11 @@ Section::Section(int width, QMargins margin, QColor color, QWidget* parent)
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
+void Section::setColor(const QColor& color) {
+  color_ = color;
+  update();
+}
+
 QColor Section::color() const { return color_.isValid() ? color_ : palette().color(QPalette::Highlight); }
 
 QSize Section::sizeHint() const { return {barWidth_ + margin_.left() + margin_.right(), 16}; }

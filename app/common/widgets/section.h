@@ -13,6 +13,7 @@ class Section : public QWidget {
   explicit Section(int width = 5, QMargins margin = {}, QColor color = {}, QWidget* parent = nullptr);
 
   QColor color() const;
+  void setColor(const QColor& color);
   QSize sizeHint() const override;
 
  protected:

@@ -46,11 +46,13 @@ RefreshLogsPage::RefreshLogsPage(QWidget* parent)
   delete_->setCursor(Qt::PointingHandCursor);
   delete_->setFocusPolicy(Qt::StrongFocus);
   delete_->setFixedHeight(40);
-  const QColor tonal = style::rgb(style::theme().colorScheme.secondaryContainer);
-  delete_->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; padding: 0 18px; }"
-                                        "QPushButton:hover { background: %2; }"
-                                        "QPushButton:focus { border: 2px solid palette(highlight); }")
-                             .arg(tonal.name(), tonal.darker(108).name()));
+  style::followTheme(delete_, [b = delete_] {
+    const QColor tonal = style::rgb(style::theme().colorScheme.secondaryContainer);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px; padding: 0 18px; }"
+                                    "QPushButton:hover { background: %2; }"
+                                    "QPushButton:focus { border: 2px solid palette(highlight); }")
+                         .arg(tonal.name(), tonal.darker(108).name()));
+  });
   delete_->hide();
   connect(delete_, &QPushButton::clicked, this, [this] { openDeleteDialog(); });
   table_->addHeaderAction(delete_);

@@ -278,9 +278,11 @@ ImageChooseDialog::ImageChooseDialog(TemplatePtr t, QWidget* parent)
   f.setPointSize(16);
   f.setBold(true);
   tabs_->setFont(f);
-  tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 14px; border: none; border-bottom: 3px solid transparent; }"
-                                      "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }")
-                           .arg(panel::primary().name()));
+  style::followTheme(tabs_, [tabs = tabs_] {
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 6px 14px; border: none; border-bottom: 3px solid transparent; }"
+                                       "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; }")
+                            .arg(panel::primary().name()));
+  });
   for (const auto& [name, paths] : tabMap_) tabs_->addTab(name);
   auto* bar = new QHBoxLayout;
   bar->addStretch();

@@ -19,6 +19,7 @@
 #include "entities/template.h"
 #include "field_rules.h"
 #include "panel_kit.h"
+#include "widgets/style.h"
 
 using namespace FieldRules;
 
@@ -39,7 +40,7 @@ void filterWith(QLineEdit* edit, QString (*filter)(const QString&)) {
 KeyValueTextField::KeyValueTextField(KeyValueForm form, FormKey formKey, bool hideContent,
                                      std::function<QString()> validator, QWidget* parent)
     : QWidget(parent), form_(std::move(form)), validator_(std::move(validator)) {
-  setStyleSheet(panel::fieldStyle());
+  style::followTheme(this, [this] { setStyleSheet(panel::fieldStyle()); });
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
@@ -196,7 +197,7 @@ RotationTextField::RotationTextField(Observable<double>& rotation, QWidget* pare
   edit_->setAlignment(Qt::AlignCenter);
   edit_->setMaxLength(kDegreeLength);
   edit_->setFixedWidth(46);
-  edit_->setStyleSheet(panel::fieldStyle());
+  style::followTheme(edit_, [e = edit_] { e->setStyleSheet(panel::fieldStyle()); });
   filterWith(edit_, &digitsOnly);
   l->addWidget(edit_);
   setFocusProxy(edit_);

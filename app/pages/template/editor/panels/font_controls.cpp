@@ -15,6 +15,7 @@
 #include "field_controls.h"
 #include "field_rules.h"
 #include "panel_kit.h"
+#include "widgets/style.h"
 #include "reactive/registry.h"
 #include "services/config_store.h"
 #include "values/tables.h"
@@ -124,7 +125,7 @@ FontSizeTextField::FontSizeTextField(Observable<double>& fontSize, QWidget* pare
   edit_->setAlignment(Qt::AlignCenter);
   edit_->setMaxLength(3);  // up to 999 pixels, larger than any panel
   edit_->setFixedWidth(52);
-  edit_->setStyleSheet(panel::fieldStyle());
+  style::followTheme(edit_, [e = edit_] { e->setStyleSheet(panel::fieldStyle()); });
   edit_->setValidator(new panel::FilterValidator(&digitsOnly, edit_));
   l->addWidget(edit_);
   setFocusProxy(edit_);
@@ -154,15 +155,17 @@ SegmentRow::SegmentRow(const QList<Segment>& segments, QWidget* parent) : QWidge
     b->setFocusPolicy(Qt::StrongFocus);
     b->setFixedSize(34, 30);
     const bool first = i == 0, last = i == segments.size() - 1;
-    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; %2 border-top-left-radius: %3px;"
-                                    " border-bottom-left-radius: %3px; border-top-right-radius: %4px;"
-                                    " border-bottom-right-radius: %4px; background: white; }"
-                                    "QToolButton:checked { background: %5; }"
-                                    "QToolButton:focus { border: 1px solid %6; }")
-                         .arg(edge, first ? QString() : QStringLiteral("border-left: none;"))
-                         .arg(first ? 15 : 0)
-                         .arg(last ? 15 : 0)
-                         .arg(panel::primary().lighter(185).name(), panel::primary().name()));
+    style::followTheme(b, [b, edge, first, last] {
+      b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; %2 border-top-left-radius: %3px;"
+                                      " border-bottom-left-radius: %3px; border-top-right-radius: %4px;"
+                                      " border-bottom-right-radius: %4px; background: white; }"
+                                      "QToolButton:checked { background: %5; }"
+                                      "QToolButton:focus { border: 1px solid %6; }")
+                           .arg(edge, first ? QString() : QStringLiteral("border-left: none;"))
+                           .arg(first ? 15 : 0)
+                           .arg(last ? 15 : 0)
+                           .arg(panel::primary().lighter(185).name(), panel::primary().name()));
+    });
     connect(b, &QToolButton::clicked, this, [this, i] {
       if (onClicked) onClicked(i);
     });

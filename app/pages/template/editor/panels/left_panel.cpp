@@ -59,10 +59,12 @@ void openChooser(const TemplatePtr& t, QWidget* from) {
 
 Module::Module(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::move(t)) {
   QVBoxLayout* l = scrollingColumn(this, 20);
-  l->parentWidget()->setStyleSheet(QStringLiteral(
-      "QToolButton { border: 1px solid #e3e3e3; border-radius: 8px; padding: 8px 4px; background: #f7f7f8; }"
-      "QToolButton:hover, QToolButton:focus { border-color: %1; background: %2; }")
-                             .arg(panel::primary().name(), panel::primary().lighter(190).name()));
+  style::followTheme(l->parentWidget(), [column = l->parentWidget()] {
+    column->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid #e3e3e3; border-radius: 8px; padding: 8px 4px; background: #f7f7f8; }"
+        "QToolButton:hover, QToolButton:focus { border-color: %1; background: %2; }")
+                              .arg(panel::primary().name(), panel::primary().lighter(190).name()));
+  });
 
   auto addBlock = [this](BlockPtr block) {
     for (const BlockPtr& b : template_->blocks) b->selected.set(false);
@@ -162,10 +164,12 @@ Background::Background(TemplatePtr t, QWidget* parent) : QWidget(parent), templa
   bold.setBold(true);
   choose_->setFont(bold);
   choose_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  choose_->setStyleSheet(QStringLiteral(
-      "QToolButton { border: 1px dashed #c4c4c4; border-radius: 5px; background: #f7f7f8; }"
-      "QToolButton:hover, QToolButton:focus { border-color: %1; }")
-                             .arg(panel::primary().name()));
+  style::followTheme(choose_, [b = choose_] {
+    b->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px dashed #c4c4c4; border-radius: 5px; background: #f7f7f8; }"
+        "QToolButton:hover, QToolButton:focus { border-color: %1; }")
+                         .arg(panel::primary().name()));
+  });
   connect(choose_, &QToolButton::clicked, this, [this] { openChooser<BackgroundChooseDialog>(template_, this); });
   tile_ = new BackgroundHoverImageWidget(template_, [this] { template_->backgroundImage.set(std::nullopt); });
   pictureArea_->addWidget(choose_);
@@ -227,10 +231,12 @@ Left::Left(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::mov
   };
   components_ = tabButton(panel::glyph::widgets, QStringLiteral("组件"));
   backgroundTab_ = tabButton(panel::glyph::image, QStringLiteral("背景"));
-  bar->setStyleSheet(QStringLiteral("QToolButton { border: none; border-bottom: 3px solid transparent; padding: 2px; color: #555; }"
-                                    "QToolButton:checked { border-bottom: 3px solid %1; color: %1; }"
-                                    "QToolButton:focus { background: %2; }")
-                         .arg(panel::primary().name(), panel::primary().lighter(190).name()));
+  style::followTheme(bar, [bar] {
+    bar->setStyleSheet(QStringLiteral("QToolButton { border: none; border-bottom: 3px solid transparent; padding: 2px; color: #555; }"
+                                      "QToolButton:checked { border-bottom: 3px solid %1; color: %1; }"
+                                      "QToolButton:focus { background: %2; }")
+                           .arg(panel::primary().name(), panel::primary().lighter(190).name()));
+  });
   auto* group = new QButtonGroup(this);
   group->setExclusive(true);
   group->addButton(components_, 0);

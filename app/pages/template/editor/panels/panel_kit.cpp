@@ -30,12 +30,20 @@ QLabel* title(const QString& text, int pointSize) {
   return l;
 }
 
+namespace {
+Section* themedSection() {
+  auto* s = new Section(5, QMargins(0, 2, 0, 2));
+  style::followTheme(s, [s] { s->setColor(sectionColour()); });
+  return s;
+}
+}  // namespace
+
 QWidget* heading(const QString& text) {
   auto* row = new QWidget;
   auto* l = new QHBoxLayout(row);
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(6);
-  l->addWidget(new Section(5, QMargins(0, 2, 0, 2), sectionColour()));
+  l->addWidget(themedSection());
   l->addWidget(title(text));
   l->addStretch();
   return row;
@@ -58,7 +66,7 @@ CollapsibleGroup::CollapsibleGroup(const QString& titleText, QWidget* content, Q
   auto* hl = new QHBoxLayout(head);
   hl->setContentsMargins(0, 0, 0, 0);
   hl->setSpacing(6);
-  hl->addWidget(new Section(5, QMargins(0, 2, 0, 2), sectionColour()));
+  hl->addWidget(themedSection());
   toggle_ = new QToolButton;
   toggle_->setText(titleText);
   toggle_->setAccessibleName(titleText);

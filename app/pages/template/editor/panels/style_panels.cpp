@@ -10,6 +10,7 @@
 #include "field_controls.h"
 #include "font_controls.h"
 #include "panel_kit.h"
+#include "widgets/style.h"
 #include "picture_tiles.h"
 #include "utils/loading.h"
 #include "values/tables.h"
@@ -62,7 +63,7 @@ TemplateStyleWidget::TemplateStyleWidget(TemplatePtr t, QWidget* parent) : QScro
   setObjectName(QStringLiteral("templateStyle"));
   QVBoxLayout* column = nullptr;
   QWidget* content = scrollContent(this, &column);
-  content->setStyleSheet(panel::fieldStyle());
+  style::followTheme(content, [content] { content->setStyleSheet(panel::fieldStyle()); });
 
   column->addWidget(panel::heading(QStringLiteral("模板名称：")));
   name_ = new QLineEdit(template_->name());
@@ -113,12 +114,14 @@ TemplateStyleWidget::TemplateStyleWidget(TemplatePtr t, QWidget* parent) : QScro
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setIconSize(QSize(14, 14));
     chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #c4c4c4; border-radius: 8px; padding: 4px 6px;"
-                                       " background: white; }"
-                                       "QToolButton:checked { background: %1; border-color: %2; }"
-                                       "QToolButton:disabled { color: #b0b0b0; border-color: #e0e0e0; }"
-                                       "QToolButton:focus { border-color: %2; }")
-                            .arg(panel::primary().lighter(185).name(), panel::primary().name()));
+    style::followTheme(chip, [chip] {
+      chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #c4c4c4; border-radius: 8px; padding: 4px 6px;"
+                                         " background: white; }"
+                                         "QToolButton:checked { background: %1; border-color: %2; }"
+                                         "QToolButton:disabled { color: #b0b0b0; border-color: #e0e0e0; }"
+                                         "QToolButton:focus { border-color: %2; }")
+                              .arg(panel::primary().lighter(185).name(), panel::primary().name()));
+    });
     connect(chip, &QToolButton::clicked, this, [this, name] { toggleCategory(name); });
     chips->addWidget(chip, i / 3, i % 3);
     chips_.append(chip);
