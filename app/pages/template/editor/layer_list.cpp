@@ -230,7 +230,9 @@ LayerList::LayerList(TemplatePtr t, QWidget* parent) : QWidget(parent), template
   dropLine_ = new QWidget(rowsHost_);
   dropLine_->setObjectName("layerDropLine");
   dropLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  dropLine_->setStyleSheet(QStringLiteral("background: %1;").arg(palette().color(QPalette::Highlight).name()));
+  style::followTheme(dropLine_, [line = dropLine_] {
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(style::rgb(style::theme().colorScheme.primary).name()));
+  });
   dropLine_->hide();
 
   subscriptions_.push_back(template_->blocks.changed.subscribe([this] { sync(); }));
