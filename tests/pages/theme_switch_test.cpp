@@ -7,6 +7,7 @@
 #include "home_page.h"
 #include "page_fixture.h"
 #include "register_pages.h"
+#include "shell_setup.h"
 #include "entities/blocks.h"
 #include "tab_navigator.h"
 #include "template/template_edit_arguments.h"
@@ -34,6 +35,9 @@ bool iconHas(const QAbstractButton* b, const QColor& c) {
 }
 
 TEST_F(ThemeSwitch, OpenPagesAndDialogsTakeTheNewPrimaryColour) {
+  // As the running program does: the shell's palette first, then the pages.
+  Subscription shell = ConfigStore::to().themeData.listen([] { Shell::applyTheme(); });
+  Shell::applyTheme();
   AppPages& pages = AppPages::to();
   registerPages(pages);
   HomePage home;
@@ -96,6 +100,10 @@ TEST_F(ThemeSwitch, OpenPagesAndDialogsTakeTheNewPrimaryColour) {
   EXPECT_TRUE(mentions(sheetOf(pages.navigator(4)->top(), "createButton"), after));
   EXPECT_TRUE(mentions(sheetOf(editor, "editorRightTabs"), after));
   EXPECT_TRUE(mentions(dialog->confirmButton()->styleSheet(), after));
+  // Controls drawn from the palette under a style sheet take the new one too.
+  auto* perPage = list->findChild<QWidget*>("rowsPerPage");
+  ASSERT_NE(perPage, nullptr);
+  EXPECT_EQ(perPage->palette().color(QPalette::ButtonText).name().toStdString(), after.name().toStdString());
   auto* battery = list->findChild<QAbstractButton*>("batteryButton");
   ASSERT_NE(battery, nullptr);
   EXPECT_TRUE(iconHas(battery, after));

@@ -64,29 +64,6 @@ std::shared_ptr<T> unowned(T* p) {
   return std::shared_ptr<T>(p, [](T*) {});
 }
 
-void applyTheme() {
-  const ThemeData& t = shell::theme();
-  const ColorScheme& cs = t.colorScheme;
-  QPalette pal = QApplication::palette();
-  pal.setColor(QPalette::Window, shell::rgb(cs.surface));
-  pal.setColor(QPalette::WindowText, shell::rgb(cs.onSurface));
-  pal.setColor(QPalette::Base, Qt::white);
-  pal.setColor(QPalette::Text, shell::rgb(cs.onSurface));
-  pal.setColor(QPalette::Button, shell::rgb(cs.surface));
-  pal.setColor(QPalette::ButtonText, shell::rgb(cs.primary));
-  pal.setColor(QPalette::Highlight, shell::rgb(cs.primary));
-  pal.setColor(QPalette::HighlightedText, shell::rgb(cs.onPrimary));
-  QApplication::setPalette(pal);
-  if (!t.fontFamily.isEmpty()) {
-    QFont::insertSubstitutions(t.fontFamily, ConfigStore::fontSubstitutes(t.fontFamily));
-    QFont f = QApplication::font();
-    f.setFamily(t.fontFamily);
-    QApplication::setFont(f);
-  }
-  // The whole program redraws in the new theme.
-  for (QWidget* w : QApplication::allWidgets()) w->update();
-}
-
 // Runs `fn` once, when `target` has drawn its first frame.
 class FirstFrame : public QObject {
  public:
@@ -125,6 +102,37 @@ void shutdownOnQuit() {
 }
 
 }  // namespace
+
+void applyTheme() {
+  const ThemeData& t = shell::theme();
+  const ColorScheme& cs = t.colorScheme;
+  QPalette pal = QApplication::palette();
+  pal.setColor(QPalette::Window, shell::rgb(cs.surface));
+  pal.setColor(QPalette::WindowText, shell::rgb(cs.onSurface));
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Text, shell::rgb(cs.onSurface));
+  pal.setColor(QPalette::Button, shell::rgb(cs.surface));
+  pal.setColor(QPalette::ButtonText, shell::rgb(cs.primary));
+  pal.setColor(QPalette::Highlight, shell::rgb(cs.primary));
+  pal.setColor(QPalette::HighlightedText, shell::rgb(cs.onPrimary));
+  QApplication::setPalette(pal);
+  if (!t.fontFamily.isEmpty()) {
+    QFont::insertSubstitutions(t.fontFamily, ConfigStore::fontSubstitutes(t.fontFamily));
+    QFont f = QApplication::font();
+    f.setFamily(t.fontFamily);
+    QApplication::setFont(f);
+  }
+  // A widget under a style sheet keeps the palette it was polished with: setting its outermost
+  // sheet again polishes the whole subtree with the new one.
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->styleSheet().isEmpty()) continue;
+    QWidget* up = w->parentWidget();
+    while (up && up->styleSheet().isEmpty()) up = up->parentWidget();
+    if (!up) w->setStyleSheet(w->styleSheet());
+  }
+  // The whole program redraws in the new theme.
+  for (QWidget* w : QApplication::allWidgets()) w->update();
+}
 
 MainWindow* mainWindow() { return state().window; }
 

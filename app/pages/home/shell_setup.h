@@ -20,6 +20,8 @@ QCoro::Task<> windowsConfig();
 // Step 10: the home shell as the root page, in the configured theme. After its first frame, a
 // 6-second timer starts the silent update check (step 11).
 void runApp();
+// The configured theme on the running program: palette, font, and every widget redrawn in it.
+void applyTheme();
 // The toolkit's own texts (file dialogs, standard buttons, edit menus) in the UI locale; false when
 // the toolkit has no translation for it, which leaves them in English.
 bool installToolkitTranslations(const AppLocale& locale);
