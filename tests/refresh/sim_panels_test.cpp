@@ -61,10 +61,10 @@ const quint64 kCard = 0xA4C138F01101ULL, kLabel = 0xA4C138F01102ULL, kSeven = 0x
 
 TEST(SimPanels, EachFaceShowsTheEncodersDitheringAndStopsEarlyWriteNothing) {
   QTemporaryDir db, panels;
-  const QList<SimDeviceSpec> specs = {device("RA_074_01", kCard), device("RD_026_02", kLabel),
+  const QList<SimDeviceSpec> devices = {device("RA_074_01", kCard), device("RD_026_02", kLabel),
                                       device("RE_040_03", kSeven), device("RD_026_04", kStops, "silent-after-packet:1")};
-  SimRun run(specs, db.path(), SimRun::zeroLatency());
-  SimPanels::attach(run.central(), specs, panels.path());
+  SimRun run(devices, db.path(), SimRun::zeroLatency());
+  SimPanels::attach(run.central(), devices, panels.path());
 
   const QList<RefreshContentPtr> first = entriesFor(run, {kCard, kLabel, kSeven, kStops});
   run.start(first, Side::a);
@@ -110,9 +110,9 @@ TEST(SimPanels, AFolderThatCannotBeWrittenIsLoggedAndTheRefreshStillSucceeds) {
     QFile f(notAFolder);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  const QList<SimDeviceSpec> specs = {device("RD_026_02", kLabel)};
-  SimRun run(specs, db.path(), SimRun::zeroLatency());
-  SimPanels::attach(run.central(), specs, notAFolder);
+  const QList<SimDeviceSpec> devices = {device("RD_026_02", kLabel)};
+  SimRun run(devices, db.path(), SimRun::zeroLatency());
+  SimPanels::attach(run.central(), devices, notAFolder);
   const QList<RefreshContentPtr> entries = entriesFor(run, {kLabel});
   run.start(entries, Side::a);
   ASSERT_TRUE(run.run());

@@ -96,12 +96,12 @@ bool SimPanels::write(const QString& folder, const SimDeviceSpec& device, const 
 
 void SimPanels::attach(SimulatedCentral& central, const QList<SimDeviceSpec>& devices, const QString& folder) {
   if (!QDir().mkpath(folder)) log::error(QStringLiteral("simulated panels: cannot make the folder ") + folder);
-  for (const SimDeviceSpec& spec : devices) {
-    SimulatedDevice* device = central.device(spec.address);
+  for (const SimDeviceSpec& described : devices) {
+    SimulatedDevice* device = central.device(described.address);
     if (!device) continue;
-    device->setOnRebuilt([folder, spec, device](const SimulatedDevice::Rebuilt& rebuilt) {
+    device->setOnRebuilt([folder, described, device](const SimulatedDevice::Rebuilt& rebuilt) {
       try {
-        write(folder, spec, rebuilt, device->completeTransfers());
+        write(folder, described, rebuilt, device->completeTransfers());
       } catch (const std::exception& e) {
         log::error(QStringLiteral("simulated panel"), e);
       }

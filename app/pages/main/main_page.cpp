@@ -213,18 +213,18 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
   auto* tl = new QHBoxLayout(tileRow_);
   tl->setContentsMargins(0, 0, 0, 0);
   tl->setSpacing(kGap);
-  struct Spec {
+  struct Tile {
     const char* title;
     char16_t icon;
     QRgb tint;
     int tab;
   };
-  const Spec specs[] = {{"我的设备", icons::devices, 0xFF2196F3, 1},
+  const Tile tiles[] = {{"我的设备", icons::devices, 0xFF2196F3, 1},
                         {"模板", icons::palette, 0xFF4CAF50, 2},
                         {"信息", icons::message, 0xFFFF9800, 3},
                         {"任务", icons::task, 0xFF9C27B0, 4}};
   int i = 0;
-  for (const Spec& s : specs) {
+  for (const Tile& s : tiles) {
     auto* t = new CountTile(QString::fromUtf8(s.title), s.icon, s.tint, s.tab);
     t->setObjectName(QStringLiteral("tile%1").arg(i++));
     tiles_ << t;

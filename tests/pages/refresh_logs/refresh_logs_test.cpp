@@ -21,7 +21,7 @@ namespace {
 using S = RefreshStatus;
 namespace T = RefreshLogsTable;
 
-struct LogSpec {
+struct LogRow {
   const char* id;
   const char* device;
   const char* address;
@@ -32,7 +32,7 @@ struct LogSpec {
   qint64 created = 1000;
 };
 
-RefreshLogPtr makeLog(const LogSpec& s) {
+RefreshLogPtr makeLog(const LogRow& s) {
   RefreshLog l;
   l.id = s.id;
   l.deviceName = s.device;
@@ -52,15 +52,15 @@ QStringList idsOf(const QList<RefreshLogPtr>& logs) {
   return out;
 }
 
-const QList<LogSpec> kLogs = {
+const QList<LogRow> kLogs = {
     {"a", "会议室门牌", "A4C138F0AB12", "座签", 3000, 9000, S::notFound},
     {"b", "Alpha", "A4C138F01102", "ab12 标签", std::nullopt, std::nullopt, S::transferSuccess},
     {"c", "前台", "A4C138F01103", "欢迎牌", 1000, 4000, S::connectFailed},
 };
 
-QList<RefreshLogPtr> logs(const QList<LogSpec>& specs = kLogs) {
+QList<RefreshLogPtr> logs(const QList<LogRow>& rows = kLogs) {
   QList<RefreshLogPtr> out;
-  for (const LogSpec& s : specs) out << makeLog(s);
+  for (const LogRow& s : rows) out << makeLog(s);
   return out;
 }
 

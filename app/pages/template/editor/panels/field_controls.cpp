@@ -252,13 +252,13 @@ RotateHorizontallyAndVertically::RotateHorizontallyAndVertically(std::shared_ptr
   grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(4);
 
-  struct Spec {
+  struct Alignment {
     int row;
     QString caption, tooltip;
     char16_t glyph;
     std::function<void(AbstractBlock&, const Template&)> apply;
   };
-  const Spec specs[] = {
+  const Alignment alignments[] = {
       {0, "左对齐", "水平方向左对齐", panel::glyph::hAlignLeft, [](AbstractBlock& b, const Template&) { b.x.set(0); }},
       {0, "居中", "水平方向居中", panel::glyph::hAlignCenter,
        [](AbstractBlock& b, const Template& t) { b.x.set(t.width / 2.0 - b.size().width() / 2); }},
@@ -273,7 +273,7 @@ RotateHorizontallyAndVertically::RotateHorizontallyAndVertically(std::shared_ptr
   grid->addWidget(new QLabel(QStringLiteral("水平：")), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("垂直：")), 1, 0);
   int column[2] = {1, 1};
-  for (const Spec& s : specs) {
+  for (const Alignment& s : alignments) {
     QToolButton* b = alignButton(s.caption, s.tooltip, s.glyph);
     grid->addWidget(b, s.row, column[s.row]++);
     connect(b, &QToolButton::clicked, this, [this, apply = s.apply] { apply(*block_, *template_); });
