@@ -55,13 +55,7 @@ Dialog::Dialog(const Options& options, QWidget* parent)
   }
   body()->addWidget(page_, 1);
   buttons()->addStretch(1);
-  auto* close = style::dialogButton(QStringLiteral("关闭"), false);
-  close->setObjectName("closeButton");
-  auto* ok = style::dialogButton(QStringLiteral("确定"), true);
-  ok->setObjectName("confirmButton");
-  buttons()->addWidget(close);
-  buttons()->addWidget(ok);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  QPushButton* ok = style::addDialogButtons(this, buttons(), QStringLiteral("确定")).primary;
   connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
 }
 

@@ -344,16 +344,11 @@ EditRefreshContent::EditRefreshContent(RefreshContentPtr refreshContent, OnSave 
   hint->setTextFormat(Qt::RichText);
   hint->setWordWrap(true);
   buttons()->addWidget(hint, 1);
-  closeButton_ = style::dialogButton(QStringLiteral("关闭"), false);
-  closeButton_->setObjectName("closeButton");
-  save_ = style::dialogButton(QStringLiteral("保存"), true);
-  save_->setObjectName("saveButton");
+  const style::DialogButtons closing = style::addDialogButtons(this, buttons(), QStringLiteral("保存"), "saveButton");
+  closeButton_ = closing.close;
+  save_ = closing.primary;
   save_->setIcon(style::icon(refresh_icons::save, 18, Qt::white));
   save_->setFixedHeight(40);
-  for (QPushButton* b : {closeButton_, save_}) b->setFocusPolicy(Qt::StrongFocus);
-  buttons()->addWidget(closeButton_);
-  buttons()->addWidget(save_);
-  connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_, &QPushButton::clicked, this, [this] { save(); });
 
   showTemplate();
