@@ -75,6 +75,9 @@ TEST_F(WindowTest, OpensAt1080By720WithItsTitleAndPages) {
   ASSERT_NE(window_->home(), nullptr);
   EXPECT_EQ(window_->home()->titleBar()->height(), 40);
   EXPECT_EQ(window_->home()->sidebar()->destinations().size(), 6);
+  // The keyboard starts on the chosen tab of the rail.
+  QWidget* chosen = window_->home()->sidebar()->destinations()[AppPages::to().currentIndex()];
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == chosen; }, 2000));
 }
 
 TEST_F(WindowTest, CloseButtonHidesToTheTrayAndASecondStartShowsTheWindowAgain) {

@@ -45,4 +45,14 @@ HomePage::~HomePage() {
     if (pages.navigator(i) == navigator(i)) pages.setNavigator(i, nullptr);
 }
 
+void HomePage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The keyboard starts on the chosen tab of the rail, not on the title bar's first window button.
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  const int index = AppPages::to().currentIndex();
+  if (index >= 0 && index < sidebar_->destinations().size())
+    sidebar_->destinations()[index]->setFocus(Qt::OtherFocusReason);
+}
+
 TabNavigator* HomePage::navigator(int tab) const { return static_cast<TabNavigator*>(pager_->widget(tab)); }

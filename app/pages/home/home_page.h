@@ -20,7 +20,11 @@ class HomePage : public QWidget {
   QStackedWidget* pager() const { return pager_; }
   TabNavigator* navigator(int tab) const;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  bool shownOnce_ = false;
   TitleBar* titleBar_;
   Sidebar* sidebar_;
   QStackedWidget* pager_;
