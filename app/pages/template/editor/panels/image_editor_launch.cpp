@@ -34,11 +34,11 @@ namespace {
 
 const QString kRoute = QStringLiteral("/template/edit/image");
 
-// The tab's navigator when the template editor is a page of it; none when it is inside a dialog.
+// The tab's navigator when the template editor is a page of it; none when it is inside a dialog
+// (whose owner may itself sit in a tab).
 TabNavigator* nearestNavigator(QWidget* w) {
-  for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget())
-    if (auto* nav = dynamic_cast<TabNavigator*>(c->parentWidget())) return nav;
-  return nullptr;
+  TabNavigator* nav = TabNavigator::holding(w);
+  return nav && nav->window() == w->window() ? nav : nullptr;
 }
 
 // Over the whole window, above the template editor's dialog.
