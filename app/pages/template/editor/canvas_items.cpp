@@ -69,7 +69,7 @@ double handleOffset(BlockType t) { return t == BlockType::text ? CanvasLook::kSe
 
 char16_t handleIcon(Part part) {
   switch (part) {
-    case Part::remove: return editor_icons::close;
+    case Part::remove: return icons::close;
     case Part::rotate: return editor_icons::rotateRight;
     default: break;
   }

@@ -1,10 +1,9 @@
 #pragma once
-// Material Icons code points the editor draws.
+// Material Icons code points the editor draws, beyond the shared ones in widgets/style.h.
 
 namespace editor_icons {
-inline constexpr char16_t close = 0xe5cd, rotateRight = 0xe41a, crop = 0xe3be, style = 0xe41d, map = 0xe55b,
-                          layers = 0xe53b, visibility = 0xe8f4, visibilityOff = 0xe8f5, lock = 0xe897,
-                          lockOpen = 0xe898, dragHandle = 0xe25d, lightbulb = 0xe0f0, textFields = 0xe262,
-                          image = 0xe3f4, qrCode = 0xef6b, accountCircle = 0xe853, copy = 0xe14d, save = 0xe161,
-                          arrowBack = 0xe5c4;
+inline constexpr char16_t rotateRight = 0xe41a, crop = 0xe3be, style = 0xe41d, map = 0xe55b, layers = 0xe53b,
+                          visibility = 0xe8f4, visibilityOff = 0xe8f5, lock = 0xe897, lockOpen = 0xe898,
+                          dragHandle = 0xe25d, lightbulb = 0xe0f0, textFields = 0xe262, image = 0xe3f4,
+                          qrCode = 0xef6b, accountCircle = 0xe853, copy = 0xe14d, save = 0xe161, arrowBack = 0xe5c4;
 }
