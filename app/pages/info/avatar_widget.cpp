@@ -38,10 +38,9 @@ AvatarWidget::AvatarWidget(ObservablePtr<QString> path, QWidget* parent) : QWidg
   picture_ = new Circle(path_);
   l->addWidget(picture_);
   l->addSpacing(10);
-  preview_ = button(QStringLiteral("预览"), "previewButton", ButtonKind::text);
-  delete_ = button(QStringLiteral("删除"), "deleteAvatarButton", ButtonKind::text);
   // Compact, so that the picture and both buttons fit the side editor's value column.
-  for (QPushButton* b : {preview_, delete_}) b->setStyleSheet(b->styleSheet().replace(QStringLiteral("padding: 6px 12px"), QStringLiteral("padding: 4px 6px")));
+  preview_ = button(QStringLiteral("预览"), "previewButton", ButtonKind::compactText);
+  delete_ = button(QStringLiteral("删除"), "deleteAvatarButton", ButtonKind::compactText);
   l->addWidget(preview_);
   l->addWidget(delete_);
   l->addStretch(1);

@@ -63,9 +63,11 @@ QPushButton* button(const QString& text, const char* objectName, ButtonKind kind
                     .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 20)));
         break;
       case ButtonKind::text:
-        sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; padding: 6px 12px; }"
+      case ButtonKind::compactText:
+        sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: none; border-radius: 16px; padding: %3; }"
                                "QPushButton:hover, QPushButton:focus { background: %2; }")
-                    .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 28)));
+                    .arg(css(p), css(QColor(p.red(), p.green(), p.blue(), 28)),
+                         kind == ButtonKind::text ? QStringLiteral("6px 12px") : QStringLiteral("4px 6px"));
         break;
     }
     b->setStyleSheet(sheet);

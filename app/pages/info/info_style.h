@@ -25,7 +25,8 @@ QColor primaryContainer();
 // Grid lines of the cards: the theme's tertiary colour, or its secondary one.
 QColor lineColor();
 
-enum class ButtonKind { filled, tonal, outlined, text };
+// compactText: a text button with little padding, for a tight row.
+enum class ButtonKind { filled, tonal, outlined, text, compactText };
 QPushButton* button(const QString& text, const char* objectName, ButtonKind kind, char16_t icon = 0);
 // An icon-only button; its tooltip is its accessible name.
 QToolButton* iconButton(char16_t icon, const QString& tip, const char* objectName, int size = 22,

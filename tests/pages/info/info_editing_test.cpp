@@ -281,6 +281,10 @@ TEST_F(InfoEditingTest, FieldKindsInTheSideEditor) {
   auto* avatar = static_cast<info_pages::AvatarWidget*>(drawer->fieldTable()->findChild<QWidget*>("avatarWidget"));
   ASSERT_NE(avatar, nullptr);
   EXPECT_TRUE(avatar->hasPicture());
+  // Its compact buttons stay compact when the theme colour changes and restyles them.
+  const int previewWidth = avatar->previewButton()->sizeHint().width();
+  ConfigStore::to().switchThemeColor(ColorSeed::pink);
+  EXPECT_EQ(avatar->previewButton()->sizeHint().width(), previewWidth);
   avatar->deleteButton()->click();
   runUntil([] { return false; }, 10);
   EXPECT_EQ(field.value->value(), QString());
