@@ -11,6 +11,7 @@
 
 #include "pictavo/page/icons.h"
 #include "pictavo/render/filtered_image.h"
+#include "pictavo/tools/filter/picture_tool_page.h"
 #include "utils/log.h"
 
 namespace pictavo {
@@ -57,12 +58,7 @@ PaintingEditor::PaintingEditor(EditorImage image, PaintEditorInitConfigs init, Q
   // Zooming is off in this tool: the mode is never moveAndZoom.
   if (c.paintEditorConfigs.initialPaintMode != PaintModeE::moveAndZoom)
     paintCtrl_.setMode(c.paintEditorConfigs.initialPaintMode);
-  QImage picture;
-  try {
-    picture = editorImage().picture();
-  } catch (const std::exception& e) {
-    log::error("paint tool: the picture cannot be read: ", e);
-  }
+  const QImage picture = readToolPicture(editorImage(), "paint");
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
