@@ -26,8 +26,6 @@ QRectF lerpRect(const QRectF& a, const QRectF& b, double v) {
                 QPointF(a.right() + (b.right() - a.right()) * v, a.bottom() + (b.bottom() - a.bottom()) * v));
 }
 
-QPointF boxCentreOf(QSizeF s) { return {s.width() / 2, s.height() / 2}; }
-
 double longerSide(const QRectF& r) { return std::max(r.width(), r.height()); }
 
 bool sameRect(const QRectF& a, const QRectF& b) {
@@ -129,7 +127,6 @@ void CropRotateState::layoutBody(QSizeF body) {
   if (std::isnan(maxH)) maxH = imgHeight();
   boxW_ = std::min(aw, maxW);
   boxH_ = std::min(ah, maxH);
-  imageBoxSize_ = QSizeF(boxW_, boxH_);
 
   if (!laidOut_) {
     laidOut_ = true;
@@ -178,8 +175,8 @@ double CropRotateState::ratio() const {
 }
 
 double CropRotateState::transformHelperScale() const {
-  if (imageBoxSize_.width() <= 0 || imageBoxSize_.height() <= 0) return 1;
-  return TransformHelper{setup_.mainBodySize, setup_.mainImageSize, imageBoxSize_, std::nullopt}.scale();
+  if (boxW_ <= 0 || boxH_ <= 0) return 1;
+  return TransformHelper{setup_.mainBodySize, setup_.mainImageSize, imageBoxSize(), std::nullopt}.scale();
 }
 
 // ---- geometry -----------------------------------------------------------------------------------------
@@ -887,7 +884,7 @@ TransformConfigs CropRotateState::currentTransform(std::optional<double> angle,
   // mid-turn would otherwise hand back a slanted picture.
   t.angle = angle ? *angle : rotateCtrl_.end();
   t.cropRect = cropRect_;
-  t.originalSize = imageBoxSize_;
+  t.originalSize = imageBoxSize();
   t.cropEditorScreenRatio = cropEditorScreenRatio_;
   t.scaleUser = userScaleFactor_;
   t.scaleRotation = scaleRotation ? *scaleRotation : fitScale_;
@@ -963,12 +960,12 @@ void CropRotateState::setRawLayers() {
   // as in the editor and its export, at every box size.
   rawLayers_.clear();
   const QSizeF body = setup_.mainBodySize;
-  if (imageBoxSize_.isEmpty() || body.isEmpty()) return;
+  if (imageBoxSize().isEmpty() || body.isEmpty()) return;
   bool ok = false;
   const QTransform bodyToPicture = pictureToSpace(body, setup_.mainImageSize, fakeHeroTransform_).inverted(&ok);
   if (!ok) return;
-  rawLayers_ = carryLayers(layers_, bodyToPicture * QTransform::fromScale(imageBoxSize_.width(), imageBoxSize_.height()),
-                           QPointF(body.width() / 2, body.height() / 2), boxCentreOf(imageBoxSize_));
+  rawLayers_ = carryLayers(layers_, bodyToPicture * QTransform::fromScale(boxW_, boxH_),
+                           QPointF(body.width() / 2, body.height() / 2), boxCentre());
 }
 
 void CropRotateState::updateAllStates() {

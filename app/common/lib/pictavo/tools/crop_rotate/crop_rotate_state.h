@@ -165,7 +165,7 @@ class CropRotateState {
   double displayedFitScale() const { return scaleCtrl_.value(); }
   double painterScale() const { return painterScale_; }
   double cropEditorScreenRatio() const { return cropEditorScreenRatio_; }
-  QSizeF imageBoxSize() const { return imageBoxSize_; }
+  QSizeF imageBoxSize() const { return {boxW_, boxH_}; }
   QSizeF bodySize() const { return bodySize_; }
   const std::vector<TransformConfigs>& history() const { return history_; }
   int historyPosition() const { return historyPosition_; }
@@ -236,7 +236,6 @@ class CropRotateState {
   bool laidOut_ = false;
   QSizeF bodySize_{TransformConfigs::kInf, TransformConfigs::kInf};
   double boxW_ = 0, boxH_ = 0;  // the box constraints' maxima (W, H)
-  QSizeF imageBoxSize_{0, 0};
   double cropEditorScreenRatio_ = 1;
 
   QRectF cropRect_;
