@@ -19,6 +19,7 @@
 #include "entities/template.h"
 #include "refresh_icons.h"
 #include "refresh_rules.h"
+#include "refresh_widgets.h"
 #include "template_canvas.h"
 #include "template_edit_page.h"
 #include "template_picker.h"
@@ -29,23 +30,6 @@
 #include "widgets/style.h"
 
 namespace {
-
-QPushButton* textButton(const QString& text, char16_t glyph, const char* objectName) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(objectName);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::StrongFocus);
-  b->setAutoDefault(false);
-  style::followTheme(b, [b, glyph] {
-    const QColor primary = style::rgb(style::theme().colorScheme.primary);
-    b->setIcon(style::icon(glyph, 18, primary));
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 16px;"
-                                    " padding: 6px 12px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
-                         .arg(primary.name()));
-  });
-  return b;
-}
 
 QCoro::Task<bool> adoptFromEditor(QPointer<EditRefreshContent> dialog, TemplatePtr saved) {
   if (dialog) dialog->adoptTemplate(saved);
@@ -226,7 +210,7 @@ EditRefreshContent::EditRefreshContent(RefreshContentPtr refreshContent, OnSave 
   picture->setAlignment(Qt::AlignCenter);
   el->addWidget(picture);
   el->addSpacing(20);
-  choose_ = textButton(QStringLiteral("选择模板"), icons::add, "chooseTemplateButton");
+  choose_ = refresh_widgets::textButton(QStringLiteral("选择模板"), icons::add, "chooseTemplateButton");
   connect(choose_, &QPushButton::clicked, this, [this] { selectTemplate(); });
   el->addWidget(choose_, 0, Qt::AlignHCenter);
   el->addStretch(1);
@@ -244,8 +228,8 @@ EditRefreshContent::EditRefreshContent(RefreshContentPtr refreshContent, OnSave 
   auto* tb = new QHBoxLayout(templateButtons_);
   tb->setContentsMargins(0, 0, 0, 0);
   tb->addStretch(1);
-  change_ = textButton(QStringLiteral("更换模板"), icons::palette, "changeTemplateButton");
-  edit_ = textButton(QStringLiteral("编辑模板"), icons::edit, "editTemplateButton");
+  change_ = refresh_widgets::textButton(QStringLiteral("更换模板"), icons::palette, "changeTemplateButton");
+  edit_ = refresh_widgets::textButton(QStringLiteral("编辑模板"), icons::edit, "editTemplateButton");
   connect(change_, &QPushButton::clicked, this, [this] { selectTemplate(); });
   connect(edit_, &QPushButton::clicked, this, [this] { openTemplateEditor(); });
   tb->addWidget(change_);

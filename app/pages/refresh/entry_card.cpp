@@ -14,6 +14,7 @@
 #include "reactive/registry.h"
 #include "refresh_icons.h"
 #include "refresh_rules.h"
+#include "refresh_widgets.h"
 #include "services/refresh_logs.h"
 #include "template_item.h"
 #include "utils/log.h"
@@ -227,19 +228,7 @@ EntryCard::EntryCard(LogListWatch* logs, EntryCardActions actions, QWidget* pare
   none->setAlignment(Qt::AlignCenter);
   none->setStyleSheet("font-size: 12px; color: #9e9e9e;");
   el->addWidget(none);
-  chooseEmpty_ = new QPushButton(QStringLiteral("选择模板"));
-  chooseEmpty_->setObjectName("chooseTemplateButton");
-  chooseEmpty_->setCursor(Qt::PointingHandCursor);
-  chooseEmpty_->setFocusPolicy(Qt::StrongFocus);
-  chooseEmpty_->setAutoDefault(false);
-  style::followTheme(chooseEmpty_, [b = chooseEmpty_] {
-    const QColor primary = style::rgb(style::theme().colorScheme.primary);
-    b->setIcon(style::icon(icons::add, 18, primary));
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; border-radius: 16px;"
-                                    " padding: 6px 12px; }"
-                                    "QPushButton:hover, QPushButton:focus { background: rgba(0,0,0,0.06); }")
-                         .arg(primary.name()));
-  });
+  chooseEmpty_ = refresh_widgets::textButton(QStringLiteral("选择模板"), icons::add, "chooseTemplateButton");
   connect(chooseEmpty_, &QPushButton::clicked, this, [this] {
     if (entry_ && actions_.selectTemplate) actions_.selectTemplate(entry_);
   });
