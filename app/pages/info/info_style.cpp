@@ -134,8 +134,7 @@ InfoDialog::InfoDialog(const char* objectName, const QString& title, QWidget* pa
   l->setContentsMargins(24, 16, 24, 16);
   l->setSpacing(12);
   auto* head = new QHBoxLayout;
-  close_ = iconButton(icons::close, QStringLiteral("关闭"), "closeIcon");
-  connect(close_, &QToolButton::clicked, this, &QDialog::reject);
+  close_ = style::dialogCloseButton(this);
   head->addWidget(style::dialogTitle(title), 1);
   head->addWidget(close_);
   l->addLayout(head);
