@@ -169,7 +169,6 @@ class Pictavo : public QWidget {
   void onUndoRedo(bool redo);
   void finishSubEditor(QPointer<SubEditorPage> page, int durationMs);
   QCoro::Task<> applyCropResult(TransformConfigs transform, double fitToScreenFactor);
-  QCoro::Task<> runTool(int which);
   // Makes a tool's page (a tool that throws is logged as `tool` failing to open), keys it `key` and
   // opens it; its result, or none when there is none or the editor went meanwhile.
   QCoro::Task<std::optional<std::any>> openToolPage(std::function<SubEditorPage*()> make, const char* tool,
