@@ -370,24 +370,4 @@ PlatformPopupBtn::PlatformPopupBtn(QList<PopupMenuOption> options, const QString
   setMenu(menu);
 }
 
-AutoImage::AutoImage(EditorImage image, Fit fit, QWidget* parent) : QWidget(parent), fit_(fit) {
-  try {
-    picture_ = decodePicture(image.safeByteArray());
-  } catch (const std::runtime_error&) {
-    // An unreadable picture shows nothing; its owner reports it.
-  }
-}
-
-void AutoImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
-  QPainter p(this);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QSizeF s = picture_.size();
-  const double f = fit_ == Fit::contain ? std::min(width() / s.width(), height() / s.height())
-                                        : std::max(width() / s.width(), height() / s.height());
-  const QSizeF d = s * f;
-  p.setClipRect(rect());
-  p.drawImage(QRectF(QPointF((width() - d.width()) / 2, (height() - d.height()) / 2), d), picture_);
-}
-
 }  // namespace pictavo

@@ -2,8 +2,7 @@
 
 // Small controls the editors share: the vertical colour bar of the paint and text tools, the
 // icon-over-label button of the bottom bars, the app bars' icon buttons, the progress ring, the
-// dialog of the close warning, the header row of the bottom sheets, the "more" menu button and the
-// plain picture of an EditorImage.
+// dialog of the close warning, the header row of the bottom sheets and the "more" menu button.
 
 #include <QDialog>
 #include <QList>
@@ -169,21 +168,6 @@ struct PopupMenuOption {
 class PlatformPopupBtn : public QToolButton {
  public:
   PlatformPopupBtn(QList<PopupMenuOption> options, const QString& title, QWidget* parent = nullptr);
-};
-
-// The plain picture of an EditorImage, fitted (contain) or filling (cover) the widget.
-class AutoImage : public QWidget {
- public:
-  enum class Fit { contain, cover };
-  AutoImage(EditorImage image, Fit fit = Fit::contain, QWidget* parent = nullptr);
-  const QImage& picture() const { return picture_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QImage picture_;
-  Fit fit_;
 };
 
 }  // namespace pictavo
