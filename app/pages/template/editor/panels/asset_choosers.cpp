@@ -104,7 +104,7 @@ void UploadTile::paintEvent(QPaintEvent*) {
   p.setPen(QPen(lit ? panel::primary() : QColor(0xc4, 0xc4, 0xc4), 1, Qt::DashLine));
   p.setBrush(lit ? panel::primary().lighter(190) : QColor(0xf7, 0xf7, 0xf8));
   p.drawRoundedRect(box, 10, 10);
-  const QPixmap plus = style::iconPixmap(panel::glyph::add, 32, lit ? panel::primary() : QColor(0x55, 0x55, 0x55));
+  const QPixmap plus = style::iconPixmap(icons::add, 32, lit ? panel::primary() : QColor(0x55, 0x55, 0x55));
   QFont f = font();
   f.setBold(true);
   p.setFont(f);
@@ -211,7 +211,7 @@ AssetChooserDialog::AssetChooserDialog(TemplatePtr t, const QString& name, const
   head->addStretch();
   close_ = new QToolButton;
   close_->setObjectName(QStringLiteral("chooserClose"));
-  close_->setIcon(panel::icon(panel::glyph::close, 22));
+  close_->setIcon(panel::icon(icons::close, 22));
   close_->setIconSize(QSize(22, 22));
   close_->setAutoRaise(true);
   close_->setFocusPolicy(Qt::StrongFocus);

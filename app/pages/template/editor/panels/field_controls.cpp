@@ -259,15 +259,15 @@ RotateHorizontallyAndVertically::RotateHorizontallyAndVertically(std::shared_ptr
     std::function<void(AbstractBlock&, const Template&)> apply;
   };
   const Alignment alignments[] = {
-      {0, "左对齐", "水平方向左对齐", panel::glyph::hAlignLeft, [](AbstractBlock& b, const Template&) { b.x.set(0); }},
-      {0, "居中", "水平方向居中", panel::glyph::hAlignCenter,
+      {0, "左对齐", "水平方向左对齐", editor_icons::hAlignLeft, [](AbstractBlock& b, const Template&) { b.x.set(0); }},
+      {0, "居中", "水平方向居中", editor_icons::hAlignCenter,
        [](AbstractBlock& b, const Template& t) { b.x.set(t.width / 2.0 - b.size().width() / 2); }},
-      {0, "右对齐", "水平方向右对齐", panel::glyph::hAlignRight,
+      {0, "右对齐", "水平方向右对齐", editor_icons::hAlignRight,
        [](AbstractBlock& b, const Template& t) { b.x.set(t.width - b.size().width()); }},
-      {1, "顶对齐", "垂直方向顶对齐", panel::glyph::vAlignTop, [](AbstractBlock& b, const Template&) { b.y.set(0); }},
-      {1, "居中", "垂直方向居中", panel::glyph::vAlignCenter,
+      {1, "顶对齐", "垂直方向顶对齐", editor_icons::vAlignTop, [](AbstractBlock& b, const Template&) { b.y.set(0); }},
+      {1, "居中", "垂直方向居中", editor_icons::vAlignCenter,
        [](AbstractBlock& b, const Template& t) { b.y.set(t.height / 2.0 - b.size().height() / 2); }},
-      {1, "底对齐", "垂直方向底对齐", panel::glyph::vAlignBottom,
+      {1, "底对齐", "垂直方向底对齐", editor_icons::vAlignBottom,
        [](AbstractBlock& b, const Template& t) { b.y.set(t.height - b.size().height()); }},
   };
   grid->addWidget(new QLabel(QStringLiteral("水平：")), 0, 0);

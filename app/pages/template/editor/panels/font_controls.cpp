@@ -182,7 +182,7 @@ void SegmentRow::setSelected(const QList<bool>& on) {
 // ---- FontWeightAndStyleSegmentedButton
 
 FontWeightAndStyleSegmentedButton::FontWeightAndStyleSegmentedButton(std::shared_ptr<TextBlock> block, QWidget* parent)
-    : SegmentRow({{panel::glyph::bold, QStringLiteral("加粗")}, {panel::glyph::italic, QStringLiteral("斜体")}},
+    : SegmentRow({{editor_icons::bold, QStringLiteral("加粗")}, {editor_icons::italic, QStringLiteral("斜体")}},
                  parent),
       block_(std::move(block)) {
   onClicked = [this](int i) {
@@ -210,9 +210,9 @@ const TextAlign kAligns[] = {TextAlign::left, TextAlign::center, TextAlign::righ
 }  // namespace
 
 FontTextDecorationWeight::FontTextDecorationWeight(Observable<TextDecoration>& decoration, QWidget* parent)
-    : SegmentRow({{panel::glyph::underline, QStringLiteral("下划线")},
-                  {panel::glyph::overline, QStringLiteral("上划线")},
-                  {panel::glyph::strikethrough, QStringLiteral("删除线")}},
+    : SegmentRow({{editor_icons::underline, QStringLiteral("下划线")},
+                  {editor_icons::overline, QStringLiteral("上划线")},
+                  {editor_icons::strikethrough, QStringLiteral("删除线")}},
                  parent),
       decoration_(decoration) {
   onClicked = [this](int i) {
@@ -232,10 +232,10 @@ void FontTextDecorationWeight::showSelection() {
 // ---- TextAlignWeight
 
 TextAlignWeight::TextAlignWeight(Observable<TextAlign>& align, QWidget* parent)
-    : SegmentRow({{panel::glyph::alignLeft, QStringLiteral("左对齐")},
-                  {panel::glyph::alignCenter, QStringLiteral("居中")},
-                  {panel::glyph::alignRight, QStringLiteral("右对齐")},
-                  {panel::glyph::alignJustify, QStringLiteral("两端对齐")}},
+    : SegmentRow({{editor_icons::alignLeft, QStringLiteral("左对齐")},
+                  {editor_icons::alignCenter, QStringLiteral("居中")},
+                  {editor_icons::alignRight, QStringLiteral("右对齐")},
+                  {editor_icons::alignJustify, QStringLiteral("两端对齐")}},
                  parent),
       align_(align) {
   onClicked = [this](int i) {

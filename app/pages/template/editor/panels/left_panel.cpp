@@ -71,13 +71,13 @@ Module::Module(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std:
     block->selected.set(true);
     template_->blocks.append(std::move(block));
   };
-  QToolButton* text = bigButton(panel::glyph::textFields, QStringLiteral("文本"), 28);
+  QToolButton* text = bigButton(editor_icons::textFields, QStringLiteral("文本"), 28);
   connect(text, &QToolButton::clicked, this, [addBlock] { addBlock(std::make_shared<TextBlock>()); });
-  QToolButton* material = bigButton(panel::glyph::image, QStringLiteral("素材"), 28);
+  QToolButton* material = bigButton(editor_icons::image, QStringLiteral("素材"), 28);
   connect(material, &QToolButton::clicked, this, [this] { openChooser<ImageChooseDialog>(template_, this); });
-  QToolButton* qr = bigButton(panel::glyph::qrCode, QStringLiteral("二维码"), 28);
+  QToolButton* qr = bigButton(editor_icons::qrCode, QStringLiteral("二维码"), 28);
   connect(qr, &QToolButton::clicked, this, [addBlock] { addBlock(std::make_shared<QrCodeBlock>()); });
-  QToolButton* avatar = bigButton(panel::glyph::person, QStringLiteral("头像"), 28);
+  QToolButton* avatar = bigButton(editor_icons::person, QStringLiteral("头像"), 28);
   connect(avatar, &QToolButton::clicked, this, [this] { openChooser<AvatarChooseDialog>(template_, this); });
   for (QToolButton* b : {text, material, qr, avatar}) l->addWidget(b);
   l->addStretch();
@@ -114,7 +114,7 @@ void ColorCell::paintEvent(QPaintEvent*) {
     const QColor border = colour_ == 0xFF000000 ? QColor(Qt::white) : QColor(0, 0, 0, 138);
     p.setPen(QPen(border, 2));
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 5, 5);
-    QPixmap mark = style::iconPixmap(panel::glyph::check, 16, colour_ == 0xFFFFFFFF ? black : QColor(Qt::white));
+    QPixmap mark = style::iconPixmap(editor_icons::check, 16, colour_ == 0xFFFFFFFF ? black : QColor(Qt::white));
     p.drawPixmap(QPointF(box.center().x() - 8, box.center().y() - 8), mark);
   } else {
     p.setPen(QPen(QColor(0, 0, 0, 30), 1));
@@ -158,7 +158,7 @@ Background::Background(TemplatePtr t, QWidget* parent) : QWidget(parent), templa
 
   pictureArea_ = new QStackedWidget;
   pictureArea_->setFixedHeight(100);
-  choose_ = bigButton(panel::glyph::addPhoto, QStringLiteral("选择图片"), 30);
+  choose_ = bigButton(editor_icons::addPhoto, QStringLiteral("选择图片"), 30);
   choose_->setObjectName(QStringLiteral("chooseBackground"));
   QFont bold = choose_->font();
   bold.setBold(true);
@@ -229,8 +229,8 @@ Left::Left(TemplatePtr t, QWidget* parent) : QWidget(parent), template_(std::mov
     b->setFont(f);
     return b;
   };
-  components_ = tabButton(panel::glyph::widgets, QStringLiteral("组件"));
-  backgroundTab_ = tabButton(panel::glyph::image, QStringLiteral("背景"));
+  components_ = tabButton(editor_icons::widgets, QStringLiteral("组件"));
+  backgroundTab_ = tabButton(editor_icons::image, QStringLiteral("背景"));
   style::followTheme(bar, [bar] {
     bar->setStyleSheet(QStringLiteral("QToolButton { border: none; border-bottom: 3px solid transparent; padding: 2px; color: #555; }"
                                       "QToolButton:checked { border-bottom: 3px solid %1; color: %1; }"

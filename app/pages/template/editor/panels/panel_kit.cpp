@@ -91,7 +91,7 @@ bool CollapsibleGroup::expanded() const { return toggle_->isChecked(); }
 
 void CollapsibleGroup::setExpanded(bool on) {
   toggle_->setChecked(on);
-  toggle_->setIcon(icon(on ? glyph::expandMore : glyph::chevronRight, 18));
+  toggle_->setIcon(icon(on ? editor_icons::expandMore : icons::chevronRight, 18));
   content_->setVisible(on);
 }
 

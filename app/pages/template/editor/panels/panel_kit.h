@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "editor_icons.h"
 #include "entities/form_validation.h"
 
 class QLineEdit;
@@ -18,17 +19,6 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace panel {
-
-// Material Icons code points the panels draw.
-namespace glyph {
-inline constexpr char16_t widgets = 0xe1bd, image = 0xe3f4, textFields = 0xe262, qrCode = 0xef6b, person = 0xe7fd,
-                          addPhoto = 0xe43e, crop = 0xe3be, visibility = 0xe8f4, remove = 0xe872, add = 0xe145,
-                          check = 0xe5ca, close = 0xe5cd, expandMore = 0xe5cf, chevronRight = 0xe5cc,
-                          bold = 0xe238, italic = 0xe23f, underline = 0xe249, overline = 0xeb65,
-                          strikethrough = 0xe246, alignLeft = 0xe236, alignCenter = 0xe234, alignRight = 0xe237,
-                          alignJustify = 0xe235, hAlignLeft = 0xe00d, hAlignCenter = 0xe00f, hAlignRight = 0xe010,
-                          vAlignTop = 0xe00c, vAlignCenter = 0xe011, vAlignBottom = 0xe015;
-}
 
 QIcon icon(char16_t code, int size, const QColor& colour = QColor(0x44, 0x44, 0x44));
 QColor primary();

@@ -9,6 +9,7 @@
 #include "widgets/accessible.h"
 #include "image_editor_launch.h"
 #include "widgets/image_preview.h"
+#include "widgets/style.h"
 #include "panel_kit.h"
 #include "picture_adding.h"
 #include "widgets/template_painter.h"
@@ -97,17 +98,17 @@ BackgroundHoverImageWidget::BackgroundHoverImageWidget(TemplatePtr t, std::funct
   setObjectName(QStringLiteral("backgroundTile"));
   setAccessibleName(QStringLiteral("背景图片"));
   if (ImageEditing::available()) {
-    addAction(panel::glyph::crop, QStringLiteral("剪裁"), [this] {
+    addAction(editor_icons::crop, QStringLiteral("剪裁"), [this] {
       const auto path = template_->backgroundImage();
       if (!path) return;
       TemplatePtr t = template_;
       ImageEditing::open(this, *path, [t](QByteArray png) { return PictureAdding::completeBackgroundEdit(t, std::move(png)); });
     });
   }
-  addAction(panel::glyph::visibility, QStringLiteral("预览"), [this] {
+  addAction(editor_icons::visibility, QStringLiteral("预览"), [this] {
     if (const auto path = template_->backgroundImage()) showImagePreview(window(), *path);
   });
-  addAction(panel::glyph::remove, QStringLiteral("删除"), [onDelete = std::move(onDelete)] {
+  addAction(icons::deleteIcon, QStringLiteral("删除"), [onDelete = std::move(onDelete)] {
     if (onDelete) onDelete();
   });
   template_->backgroundImage.changed.connect(this, [this] { load(); });
@@ -143,14 +144,14 @@ BlockHoverImageWidget::BlockHoverImageWidget(BlockPtr block, TemplatePtr t, QWid
   setObjectName(QStringLiteral("blockPictureTile"));
   setAccessibleName(QStringLiteral("图片"));
   if (ImageEditing::available()) {
-    addAction(panel::glyph::crop, QStringLiteral("剪裁"), [this] {
+    addAction(editor_icons::crop, QStringLiteral("剪裁"), [this] {
       BlockPtr b = block_;
       TemplatePtr t = template_;
       ImageEditing::open(this, PictureAdding::picturePath(*block_),
                          [b, t](QByteArray png) { return PictureAdding::completeBlockEdit(b, t, std::move(png)); });
     });
   }
-  addAction(panel::glyph::visibility, QStringLiteral("预览"),
+  addAction(editor_icons::visibility, QStringLiteral("预览"),
             [this] { showImagePreview(window(), PictureAdding::picturePath(*block_)); });
   if (auto* image = dynamic_cast<ImageBlock*>(block_.get()))
     image->src.changed.connect(this, [this] { load(); });

@@ -158,7 +158,7 @@ void TemplateStyleWidget::showCategories() {
   for (QToolButton* c : chips_) {
     const bool on = chosen.contains(c->text());
     c->setChecked(on);
-    c->setIcon(panel::icon(on ? panel::glyph::check : panel::glyph::add, 14));
+    c->setIcon(panel::icon(on ? editor_icons::check : icons::add, 14));
     c->setEnabled(on || !full);
   }
 }
