@@ -265,6 +265,10 @@ TEST_F(TemplateModel, ReservedKeysAreFilledFromTheDevice) {
   const BleDevice silent(BleAdvertisement{}, 1, {}, BlePeripheral::fromAddress(0xA4C138F0112Bull), -50, 1);
   EXPECT_THROW(noData.synchronizationBleDevice(silent), std::runtime_error);
   EXPECT_EQ(noData.blocks[0]->keyValueForm.value->value(), "A4C138F0112B");
+  // Shown rather than sent, the missing values read "--".
+  noData.displayBleDevice(silent);
+  EXPECT_EQ(noData.blocks[0]->keyValueForm.value->value(), "A4C138F0112B");
+  EXPECT_EQ(noData.blocks[1]->keyValueForm.value->value(), "--");
 }
 
 TEST_F(TemplateModel, DebugTextsOfKindsAndFacesNameTheirEnum) {

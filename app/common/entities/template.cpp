@@ -102,30 +102,32 @@ QList<KeyValueForm> Template::keyValueFormList() const {
   return out;
 }
 
-void Template::synchronizationBleDevice(const ReservedKeyValues& device) {
+namespace {
+
+// Writes the device's values into the blocks of the reserved keys; `number` gives the text of the
+// version and the battery, which a device without manufacturer data lacks.
+template <typename Number>
+void fillReservedKeys(ObservableList<BlockPtr>& blocks, const ReservedKeyValues& device, Number number) {
   for (const BlockPtr& b : blocks) {
     const QString key = b->keyValueForm.key->value();
-    if (key == kVersionKey) {
-      if (!device.version) throw std::runtime_error("the device advertises no manufacturer data");
-      b->keyValueForm.value->set(QString::number(*device.version));
-    }
+    if (key == kVersionKey) b->keyValueForm.value->set(number(device.version));
     if (key == kMacKey) b->keyValueForm.value->set(device.deviceId);
-    if (key == kBatteryKey) {
-      if (!device.battery) throw std::runtime_error("the device advertises no manufacturer data");
-      b->keyValueForm.value->set(QString::number(*device.battery));
-    }
+    if (key == kBatteryKey) b->keyValueForm.value->set(number(device.battery));
   }
 }
 
+}  // namespace
+
+void Template::synchronizationBleDevice(const ReservedKeyValues& device) {
+  fillReservedKeys(blocks, device, [](const std::optional<int>& v) {
+    if (!v) throw std::runtime_error("the device advertises no manufacturer data");
+    return QString::number(*v);
+  });
+}
+
 void Template::displayBleDevice(const ReservedKeyValues& device) {
-  const QString none = QStringLiteral("--");
-  auto text = [&](const std::optional<int>& v) { return v ? QString::number(*v) : none; };
-  for (const BlockPtr& b : blocks) {
-    const QString key = b->keyValueForm.key->value();
-    if (key == kVersionKey) b->keyValueForm.value->set(text(device.version));
-    if (key == kMacKey) b->keyValueForm.value->set(device.deviceId);
-    if (key == kBatteryKey) b->keyValueForm.value->set(text(device.battery));
-  }
+  fillReservedKeys(blocks, device,
+                   [](const std::optional<int>& v) { return v ? QString::number(*v) : QStringLiteral("--"); });
 }
 
 QString Template::validatorForm(bool triggerFormValidation) {
