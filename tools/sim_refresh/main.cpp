@@ -8,6 +8,7 @@
 
 #include "entities/ble_device.h"
 #include "entities/info.h"
+#include "services/ble_central_factory.h"
 #include "services/template_service.h"
 #include "sim_run.h"
 #include "utils/bounded_file.h"
@@ -30,8 +31,7 @@ void out(const QString& line) {
 // A batch still running after this much virtual time is stopped and reported as unfinished.
 constexpr qint64 kVirtualCapMs = 3LL * 3600 * 1000;
 
-// The limits of the program's device descriptions (1 MB) and of card_bin's templates (16 MB).
-constexpr qint64 kMaxDevicesFile = 1 << 20;
+// card_bin's limit for templates, here for records too.
 constexpr qint64 kMaxMapFile = 16 << 20;
 
 QByteArray readFile(const QString& path, qint64 limit) {
@@ -59,7 +59,7 @@ const char* matchText(SimRun::BitmapMatch m) {
 int runBatch(const QCommandLineParser& args) {
   QString error;
   const QList<SimDeviceSpec> devices =
-      SimDeviceSpec::listFromJson(readFile(args.value("devices"), kMaxDevicesFile), &error);
+      SimDeviceSpec::listFromJson(readFile(args.value("devices"), kMaxSimDevicesFileBytes), &error);
   if (!error.isEmpty()) fail(error);
   if (devices.isEmpty()) fail(QStringLiteral("no devices"));
   const QString sideText = args.value("side");

@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr qint64 kMaxDescriptionBytes = 1 << 20;
-
 QList<SimDeviceSpec> simulatedDevices() {
   const QString path = qEnvironmentVariable("NORVANE_SIM_DEVICES");
   if (path.isEmpty()) return SimulatedCentral::builtinDevices();
-  const BoundedRead file = readBoundedFile(path, kMaxDescriptionBytes);
+  const BoundedRead file = readBoundedFile(path, kMaxSimDevicesFileBytes);
   QString error = file.error;
   if (file.ok()) {
     const QList<SimDeviceSpec> descriptions = SimDeviceSpec::listFromJson(file.bytes, &error);
