@@ -240,17 +240,19 @@ void CropRotateState::animatePainterScale(double from, double to, Curve curve) {
   });
 }
 
-void CropRotateState::setOffsetLimits(std::optional<QRectF> rect) {
-  const QRectF r = rect ? *rect : viewRect_;
-  const double s = userScaleFactor_;
-  const double limX = (boxW_ * s - r.width()) / 2 / s;
-  const double limY = (boxH_ * s - r.height()) / 2 / s;
-  double x = translate_.x(), y = translate_.y();
+QPointF CropRotateState::limitedOffset(QPointF offset, double scale, QSizeF frame) const {
+  const double limX = (boxW_ * scale - frame.width()) / 2 / scale;
+  const double limY = (boxH_ * scale - frame.height()) / 2 / scale;
+  double x = offset.x(), y = offset.y();
   if (x > limX) x = limX;
   if (x < -limX) x = -limX;
   if (y > limY) y = limY;
   if (y < -limY) y = -limY;
-  translate_ = QPointF(x, y);
+  return {x, y};
+}
+
+void CropRotateState::setOffsetLimits(std::optional<QRectF> rect) {
+  translate_ = limitedOffset(translate_, userScaleFactor_, (rect ? *rect : viewRect_).size());
   doRepaint();
 }
 
@@ -738,15 +740,8 @@ void CropRotateState::doubleTap() {
   const bool zoomIn = s0 <= 1;
   const double s1 = zoomIn ? 2 : 1;
   const QPointF t0 = translate_;
-  QPointF t1 = zoomIn ? t0 - (*doubleTapBoxPos_ - boxCentre()) : QPointF(0, 0);
-  const double limX = (boxW_ * s1 - viewRect_.width()) / 2 / s1;
-  const double limY = (boxH_ * s1 - viewRect_.height()) / 2 / s1;
-  double x = t1.x(), y = t1.y();
-  if (x > limX) x = limX;
-  if (x < -limX) x = -limX;
-  if (y > limY) y = limY;
-  if (y < -limY) y = -limY;
-  t1 = QPointF(x, y);
+  const QPointF t1 =
+      limitedOffset(zoomIn ? t0 - (*doubleTapBoxPos_ - boxCentre()) : QPointF(0, 0), s1, viewRect_.size());
   loops_.run(
       kTurnMs, Curve::decelerate,
       [=, this](double v) {

@@ -198,6 +198,8 @@ class CropRotateState {
   bool imageSticksToScreenWidth() const { return imgWidth() >= bodySize_.width(); }
   QPointF boxCentre() const { return {boxW_ / 2, boxH_ / 2}; }
   QPointF realHitPoint(QPointF boxPos, double scale) const { return (boxPos - boxCentre()) * scale; }
+  // `offset` held where the picture, zoomed by `scale`, still covers a frame of `frame`.
+  QPointF limitedOffset(QPointF offset, double scale, QSizeF frame) const;
 
   void startUp();
   void firstFrame();
