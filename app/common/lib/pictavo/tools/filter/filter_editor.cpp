@@ -62,16 +62,9 @@ class FilterThumbnails {
     const ThumbnailPlacement place = thumbnailPlacement(reference_.isEmpty() ? QSizeF(base_.size()) : reference_,
                                                         transform_, kThumb);
     const QRectF box(0, 0, kThumb, kThumb);
-    QRectF target;
-    if (place.cover) {
-      const double s = std::max(kThumb / double(filtered.width()), kThumb / double(filtered.height()));
-      const QSizeF sz = QSizeF(filtered.size()) * s;
-      target = QRectF(QPointF((kThumb - sz.width()) / 2, (kThumb - sz.height()) / 2), sz);
-    } else {
-      const double s = std::min(kThumb / double(filtered.width()), kThumb / double(filtered.height()));
-      const QSizeF sz = QSizeF(filtered.size()) * s;
-      target = QRectF(QPointF((kThumb - sz.width()) / 2, (kThumb - sz.height()) / 2), sz);
-    }
+    const double sx = kThumb / double(filtered.width()), sy = kThumb / double(filtered.height());
+    const QSizeF sz = QSizeF(filtered.size()) * (place.cover ? std::max(sx, sy) : std::min(sx, sy));
+    const QRectF target(QPointF((kThumb - sz.width()) / 2, (kThumb - sz.height()) / 2), sz);
     if (blur_ > 0) {
       const double pxPerUnit = filtered.width() / target.width();
       filtered = gaussianBlur(filtered.convertToFormat(QImage::Format_ARGB32_Premultiplied), blur_ * pxPerUnit);
