@@ -18,6 +18,7 @@
 #include "device_format.h"
 #include "device_type_choice.h"
 #include "refresh_rules.h"
+#include "refresh_widgets.h"
 #include "shell_setup.h"
 #include "template_picker.h"
 #include "time/scheduler.h"
@@ -94,13 +95,8 @@ TemplatePreviewReselection::TemplatePreviewReselection(std::function<void()> res
 void TemplatePreviewReselection::setTemplate(const TemplatePtr& t) {
   if (template_ == t) return;
   template_ = t;
-  delete preview_;
-  preview_ = nullptr;
+  preview_ = refresh_widgets::replacePreview(preview_, t, this);
   if (t) {
-    auto* preview = new TemplatePreview(t, this);
-    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
-    preview->show();
-    preview_ = preview;
     name_->setText(t->name());
     size_->setText(QStringLiteral("%1x%2").arg(t->width).arg(t->height));
   }
@@ -114,11 +110,8 @@ void TemplatePreviewReselection::place() {
   const int textHeight = 20;
   size_->setGeometry(kMargin, height() - kMargin - textHeight, width() - 2 * kMargin, textHeight);
   name_->setGeometry(kMargin, size_->y() - textHeight, width() - 2 * kMargin, textHeight);
-  if (preview_ && template_) {
-    const QRect box(kMargin, kMargin, width() - 2 * kMargin, std::max(1, name_->y() - 2 * kMargin));
-    const QSize fitted = QSize(std::max(1, template_->width), std::max(1, template_->height)).scaled(box.size(), Qt::KeepAspectRatio);
-    preview_->setGeometry(QRect(box.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted));
-  }
+  if (preview_)
+    refresh_widgets::fitPreview(preview_, QRect(kMargin, kMargin, width() - 2 * kMargin, std::max(1, name_->y() - 2 * kMargin)));
   veil_->setGeometry(rect());
   veil_->raise();
   button_->adjustSize();

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class TemplatePreview;
 class TemplatePreviewReselection;
 
 class StepperDemo : public QWidget {
@@ -119,7 +120,7 @@ class TemplatePreviewReselection : public QWidget {
   void place();
 
   TemplatePtr template_;
-  QWidget* preview_ = nullptr;
+  TemplatePreview* preview_ = nullptr;
   QWidget* veil_ = nullptr;
   QLabel* name_;
   QLabel* size_;

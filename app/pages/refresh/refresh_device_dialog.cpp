@@ -15,6 +15,7 @@
 #include "refresh_icons.h"
 #include "refresh_info_page.h"
 #include "refresh_rules.h"
+#include "refresh_widgets.h"
 #include "services/ble_plus_service.h"
 #include "services/refresh_logs.h"
 #include "utils/loading.h"
@@ -54,17 +55,7 @@ class RefreshTile : public QWidget {
   }
 
   void bind(const RefreshContentPtr& entry) {
-    const TemplatePtr t = entry ? entry->template_ : nullptr;
-    if (t != shown_) {
-      delete preview_;
-      preview_ = nullptr;
-      shown_ = t;
-      if (t) {
-        preview_ = new TemplatePreview(t, frame_);
-        preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        preview_->show();
-      }
-    }
+    preview_ = refresh_widgets::replacePreview(preview_, entry ? entry->template_ : nullptr, frame_);
     if (entry) {
       const BleDevice& d = entry->bleDevice->value();
       name_->setText(QFontMetrics(name_->font()).elidedText(d.myName(), Qt::ElideRight, std::max(40, width() - 20)));
@@ -78,16 +69,13 @@ class RefreshTile : public QWidget {
 
  private:
   void place() {
-    if (!preview_ || !shown_) return;
-    const QSize box = frame_->size();
-    const QSize fitted = QSize(std::max(1, shown_->width), std::max(1, shown_->height)).scaled(box, Qt::KeepAspectRatio);
-    preview_->setGeometry(QRect(QPoint((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2), fitted));
+    if (!preview_) return;
+    refresh_widgets::fitPreview(preview_, QRect(QPoint(), frame_->size()));
     frame_->update();
   }
 
   QWidget* frame_;
-  QWidget* preview_ = nullptr;
-  TemplatePtr shown_;
+  TemplatePreview* preview_ = nullptr;
   QLabel* name_;
   QLabel* id_;
 };

@@ -1,8 +1,11 @@
 #include "refresh_widgets.h"
 
 #include <QPushButton>
+#include <QRect>
+#include <algorithm>
 
 #include "widgets/style.h"
+#include "widgets/template_preview.h"
 
 namespace refresh_widgets {
 
@@ -21,6 +24,23 @@ QPushButton* textButton(const QString& text, char16_t glyph, const char* objectN
                          .arg(primary.name()));
   });
   return b;
+}
+
+TemplatePreview* replacePreview(TemplatePreview* current, const TemplateConstPtr& t, QWidget* parent) {
+  if (current && current->templ() == t) return current;
+  delete current;
+  if (!t) return nullptr;
+  auto* preview = new TemplatePreview(t, parent);
+  preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+  preview->show();
+  return preview;
+}
+
+void fitPreview(TemplatePreview* preview, const QRect& box) {
+  const Template& t = *preview->templ();
+  const QSize fitted = QSize(std::max(1, t.width), std::max(1, t.height)).scaled(box.size(), Qt::KeepAspectRatio);
+  const QPoint offset((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2);
+  preview->setGeometry(QRect(box.topLeft() + offset, fitted));
 }
 
 }  // namespace refresh_widgets

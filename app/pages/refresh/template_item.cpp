@@ -8,6 +8,7 @@
 #include "entities/ble_device.h"
 #include "entities/template.h"
 #include "preview_template.h"
+#include "refresh_widgets.h"
 #include "shell_setup.h"
 #include "widgets/style.h"
 #include "utils/log.h"
@@ -103,19 +104,10 @@ void TemplateItem::contentChanged() {
   })
                                    : Subscription();
   synchronizationBleDevice();
-  const TemplateConstPtr shown = content_->template_;
-  if (!preview_ || preview_->templ() != shown) {
-    delete preview_;
-    preview_ = nullptr;
-    if (shown) {
-      preview_ = new TemplatePreview(shown, this);
-      preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-      preview_->show();
-    }
-  }
+  preview_ = refresh_widgets::replacePreview(preview_, content_->template_, this);
   veil_->raise();
   eye_->raise();
-  eye_->setEnabled(shown != nullptr);
+  eye_->setEnabled(preview_ != nullptr);
   layoutChildren();
 }
 
@@ -128,10 +120,7 @@ void TemplateItem::synchronizationBleDevice() {
 void TemplateItem::layoutChildren() {
   veil_->setGeometry(rect());
   eye_->move(width() / 2 - eye_->width() / 2, height() / 2 - eye_->height() / 2);
-  if (!preview_) return;
-  const QSize design(std::max(1, preview_->templ()->width), std::max(1, preview_->templ()->height));
-  const QSize fitted = design.scaled(size(), Qt::KeepAspectRatio);
-  preview_->setGeometry(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted));
+  if (preview_) refresh_widgets::fitPreview(preview_, rect());
 }
 
 void TemplateItem::enterEvent(QEnterEvent* e) {
