@@ -59,18 +59,6 @@ void ImportTable::endRow() {
   beginRow();
 }
 
-void ImportTable::appendRows(ImportTable&& other) {
-  rows_.insert(rows_.end(), std::make_move_iterator(other.rows_.begin()), std::make_move_iterator(other.rows_.end()));
-  ends_.insert(ends_.end(), other.ends_.begin(), other.ends_.end());
-  other.rows_.clear();
-  other.ends_.clear();
-}
-
-void ImportTable::reserveRows(std::size_t n) {
-  rows_.reserve(n);
-  ends_.reserve(n * std::size_t(columnCount()));
-}
-
 namespace {
 
 // Writes the text forms of cells into a row under construction. Numbers, dates, times and

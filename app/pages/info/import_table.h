@@ -39,9 +39,6 @@ class ImportTable {
   void addText(QStringView text);
   void addLatin1(std::string_view text);
   void endRow();
-  // Moves the rows of `other` (same columns) to the end of this one.
-  void appendRows(ImportTable&& other);
-  void reserveRows(std::size_t n);
 
  private:
   std::size_t endIndex(int row, int column) const { return std::size_t(row) * std::size_t(columnCount()) + std::size_t(column); }
