@@ -139,11 +139,10 @@ QCoro::Task<std::optional<QByteArray>> finalBytes(std::shared_ptr<ContentRecorde
       } else {
         again = true;
       }
-    } else if (isSameFormat(*source, s->configs.outputFormat) &&
-               !isOutputSizeTooLarge(content.infos, s->configs.maxOutputSize)) {
-      result = source;
     } else if (isOutputSizeTooLarge(content.infos, s->configs.maxOutputSize)) {
       again = true;
+    } else if (isSameFormat(*source, s->configs.outputFormat)) {
+      result = source;
     } else {
       QCoro::Task<std::optional<QByteArray>> task = encodeSource(s, id, *source);
       result = co_await std::move(task);
