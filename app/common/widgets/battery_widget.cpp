@@ -11,7 +11,7 @@ void BatteryWidget::setLevel(int level) {
   update();
 }
 
-QRgb BatteryWidget::fillColor(int level) {
+QRgb BatteryWidget::fillColor(double level) {
   if (level > 40) return 0xFF4CD964;
   if (level > 20) return 0xFFFBB32C;
   return 0xFFF1385A;

@@ -13,8 +13,9 @@ class BatteryWidget : public QWidget {
   int level() const { return level_; }
   void setLevel(int level);
 
-  // Above 40 green, above 20 amber, 20 or less red: the same thresholds wherever a level is shown.
-  static QRgb fillColor(int level);
+  // Above 40 green, above 20 amber, 20 or less red: the same thresholds wherever a level is shown
+  // (an animated level passes through fractions).
+  static QRgb fillColor(double level);
   // The same drawing into `r` (table cells paint it without a widget).
   static void paint(QPainter& p, const QRectF& r, int level);
 

@@ -17,14 +17,9 @@
 #include "shell_style.h"
 #include "utils/log.h"
 #include "widgets/accessible.h"
+#include "widgets/battery_widget.h"
 
 namespace BatteryLevels {
-
-QRgb color(double x) {
-  if (x > 40) return 0xFF4CD964;
-  if (x > 20) return 0xFFFBB32C;
-  return 0xFFF1385A;
-}
 
 double barFraction(double x, int i) {
   if (x >= 20.0 * (i + 1)) return 1;
@@ -144,7 +139,7 @@ void BatteryBody::paintEvent(QPaintEvent*) {
   // Five bars inside, inset 3 (bar 0 at the bottom).
   const QRectF inner = QRectF(0, 15, 80, 140).adjusted(4 + 3, 4 + 3, -4 - 3, -4 - 3);
   const double h = inner.height() / 5;
-  const QColor fill = QColor::fromRgba(BatteryLevels::color(level_));
+  const QColor fill = QColor::fromRgba(BatteryWidget::fillColor(level_));
   for (int i = 0; i < 5; ++i) {
     const QRectF bar(inner.left(), inner.bottom() - (i + 1) * h, inner.width(), h);
     const double r0 = i == 0 ? 10 : 5, r4 = i == 4 ? 10 : 5;

@@ -17,8 +17,6 @@ class QVariantAnimation;
 class QTimer;
 
 namespace BatteryLevels {
-// The bars' colour at the animated level x: above 40 green, above 20 amber, else red.
-QRgb color(double x);
 // The filled share of bar i (0 at the bottom to 4): 1 from x = 20(i + 1) on, else (x − 20i) / 20, not below 0.
 double barFraction(double x, int i);
 }  // namespace BatteryLevels

@@ -13,6 +13,7 @@
 #include "device_previews.h"
 #include "device_statistics.h"
 #include "device_widgets.h"
+#include "widgets/battery_widget.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(DetailTest, BatteryBarsFillUpwardInTheLevelsColour) {
                         Case{30, {1, 0.5, 0, 0, 0}, 0xFFFBB32C}, Case{40, {1, 1, 0, 0, 0}, 0xFFFBB32C},
                         Case{50, {1, 1, 0.5, 0, 0}, 0xFF4CD964}, Case{100, {1, 1, 1, 1, 1}, 0xFF4CD964}}) {
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(BatteryLevels::barFraction(c.level, i), c.bars[i]) << c.level << " bar " << i;
-    EXPECT_EQ(BatteryLevels::color(c.level), c.colour) << c.level;
+    EXPECT_EQ(BatteryWidget::fillColor(c.level), c.colour) << c.level;
   }
   // The terminal is the upper half of its disc.
   const QRectF half = halfCirclePath(25).boundingRect();
