@@ -16,8 +16,6 @@ namespace {
 
 const RefreshLog& logOf(const RefreshLogPtr& p) { return p->value(); }
 
-QString templateName(const RefreshLog& l) { return l.template_ ? l.template_->name() : QString(); }
-
 // Each status's place among the member names in text order: sorting by it is sorting by name,
 // without making two texts per comparison.
 int nameRank(RefreshStatus s) {
@@ -77,12 +75,11 @@ std::vector<qint64> numberKeys(const QList<RefreshLogPtr>& rows, Number number) 
   return keys;
 }
 
-const QString& noName() {
-  static const QString empty;
-  return empty;
+const QString& deviceName(const RefreshLog& l) { return l.deviceName; }
+const QString& templateName(const RefreshLog& l) {
+  static const QString none;
+  return l.template_ ? l.template_->name() : none;
 }
-const QString& nameOfDevice(const RefreshLog& l) { return l.deviceName; }
-const QString& nameOfTemplate(const RefreshLog& l) { return l.template_ ? l.template_->name() : noName(); }
 
 QVariant deviceCell(const RefreshLogPtr& p, int role) {
   const RefreshLog& l = logOf(p);
@@ -148,9 +145,9 @@ std::unique_ptr<RefreshLogsSource> makeSource() {
   auto rank = [](const RefreshLog& l) { return qint64(nameRank(l.status)); };
   QList<TableColumn<RefreshLogPtr>> columns = {
       {QStringLiteral("设备"), deviceCell, [](L a, L b) { return logOf(a).deviceName < logOf(b).deviceName; },
-       [](Rows rows) { return textRanks(rows, nameOfDevice); }},
+       [](Rows rows) { return textRanks(rows, deviceName); }},
       {QStringLiteral("模板"), templateCell, [](L a, L b) { return templateName(logOf(a)) < templateName(logOf(b)); },
-       [](Rows rows) { return textRanks(rows, nameOfTemplate); }},
+       [](Rows rows) { return textRanks(rows, templateName); }},
       {QStringLiteral("开始时间"), startCell, [=](L a, L b) { return start(logOf(a)) < start(logOf(b)); },
        [=](Rows rows) { return numberKeys(rows, start); }},
       {QStringLiteral("结束时间"), endCell, [=](L a, L b) { return end(logOf(a)) < end(logOf(b)); },
