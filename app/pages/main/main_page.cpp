@@ -37,12 +37,11 @@ namespace {
 
 constexpr int kGap = 20;
 
-template <typename S>
-qsizetype sizeOf() {
+// The length of a service's list; 0 while the service is not registered.
+template <typename S, typename List>
+qsizetype sizeOf(List S::*list) {
   auto* s = Registry::instance().tryFind<S>();
-  if constexpr (std::is_same_v<S, BleDeviceService>) return s ? s->bleDevices.size() : 0;
-  else if constexpr (std::is_same_v<S, TemplateService>) return s ? s->templates.size() : 0;
-  else return s ? s->infos.size() : 0;
+  return s ? (s->*list).size() : 0;
 }
 
 qsizetype storedTasks() {
@@ -278,9 +277,9 @@ QChart* MainPage::statusChart() const { return statusView_->chart(); }
 QChart* MainPage::weekChart() const { return weekView_->chart(); }
 
 void MainPage::reload() {
-  tiles_[0]->setCount(sizeOf<BleDeviceService>());
-  tiles_[1]->setCount(sizeOf<TemplateService>());
-  tiles_[2]->setCount(sizeOf<InfoService>());
+  tiles_[0]->setCount(sizeOf(&BleDeviceService::bleDevices));
+  tiles_[1]->setCount(sizeOf(&TemplateService::templates));
+  tiles_[2]->setCount(sizeOf(&InfoService::infos));
   tiles_[3]->setCount(storedTasks());
   const QList<RefreshLogPtr> logs = currentLogs();
   statusPoints_ = DashboardStats::statusShares(logs);
