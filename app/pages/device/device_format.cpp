@@ -1,6 +1,9 @@
 #include "device_format.h"
 
+#include <QColor>
 #include <QDateTime>
+
+#include "device_widgets.h"
 
 #include "time/scheduler.h"
 #include "utils/time_ago.h"
@@ -40,5 +43,21 @@ QRgb percentColor(int level) {
 }
 
 QString timeAgo(qint64 ms) { return TimeAgo::format(ms, Scheduler::instance().nowMs()); }
+
+QVariant batteryCell(const BleDevice& d, int role) {
+  const std::optional<int> b = d.battery();
+  switch (role) {
+    case Qt::DisplayRole:
+      return batteryPercent(d);
+    case Qt::ForegroundRole:
+      return QColor::fromRgba(b ? percentColor(*b) : 0xFF000000);
+    case BatteryRole::level:
+      return b ? QVariant(*b) : QVariant();
+    case Qt::ToolTipRole:
+      return updateTimeTip(d);
+    default:
+      return {};
+  }
+}
 
 }  // namespace DeviceFormat

@@ -4,6 +4,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "entities/ble_device.h"
@@ -28,5 +29,8 @@ QString advertisedName(const BleDevice& d);
 QRgb percentColor(int level);
 // The relative time of `ms` from now, in the locale chosen at start-up.
 QString timeAgo(qint64 ms);
+// The battery column's cell in both device tables: the percentage in its colour, the level the
+// BatteryCellDelegate draws, the update time as tooltip; nothing for other roles.
+QVariant batteryCell(const BleDevice& d, int role);
 
 }  // namespace DeviceFormat

@@ -110,22 +110,13 @@ QList<TableColumn<BleDevicePtr>> columns(bool picker) {
       {QStringLiteral("电量"),
        [](const BleDevicePtr& p, int role) -> QVariant {
          const BleDevice& d = p->value();
-         const std::optional<int> b = d.battery();
          switch (role) {
-           case Qt::DisplayRole:
-             return DeviceFormat::batteryPercent(d);
-           case Qt::ForegroundRole:
-             return QColor::fromRgba(b ? DeviceFormat::percentColor(*b) : 0xFF000000);
-           case BatteryRole::level:
-             return b ? QVariant(*b) : QVariant();
            case TableRole::subtitle:
              return DeviceFormat::timeAgo(d.updateTime);
-           case Qt::ToolTipRole:
-             return DeviceFormat::updateTimeTip(d);
            case Qt::AccessibleTextRole:
              return DeviceFormat::batteryPercent(d) + u' ' + DeviceFormat::timeAgo(d.updateTime);
            default:
-             return {};
+             return DeviceFormat::batteryCell(d, role);
          }
        },
        lessFor(DevicePage::battery)},

@@ -30,22 +30,7 @@ QList<TableColumn<Row>> columns() {
       {QStringLiteral("名称"),
        [](const Row& d, int role) { return role == Qt::DisplayRole ? QVariant(DeviceFormat::advertisedName(*d)) : QVariant(); }},
       {QStringLiteral("MAC"), [](const Row& d, int role) { return role == Qt::DisplayRole ? QVariant(d->deviceId()) : QVariant(); }},
-      {QStringLiteral("电量"),
-       [](const Row& d, int role) -> QVariant {
-         const std::optional<int> b = d->battery();
-         switch (role) {
-           case Qt::DisplayRole:
-             return DeviceFormat::batteryPercent(*d);
-           case Qt::ForegroundRole:
-             return QColor::fromRgba(b ? DeviceFormat::percentColor(*b) : 0xFF000000);
-           case BatteryRole::level:
-             return b ? QVariant(*b) : QVariant();
-           case Qt::ToolTipRole:
-             return DeviceFormat::updateTimeTip(*d);
-           default:
-             return {};
-         }
-       }},
+      {QStringLiteral("电量"), [](const Row& d, int role) { return DeviceFormat::batteryCell(*d, role); }},
       {QStringLiteral("信号"),
        [](const Row& d, int role) {
          return role == Qt::DisplayRole ? QVariant(d->rssi ? QString::number(*d->rssi) : DeviceFormat::kNone) : QVariant();
