@@ -2,6 +2,6 @@
 // Material Icons code points the task pages use beyond the shared ones.
 
 namespace refresh_icons {
-inline constexpr char16_t swap = 0xe8d4, person = 0xe7fd, refresh = 0xe5d5, cancel = 0xe5c9, play = 0xe037,
-                          batteryAlert = 0xe19c, save = 0xe161, deselect = 0xebb6;
+inline constexpr char16_t swap = 0xe8d4, person = 0xe7fd, refresh = 0xe5d5, play = 0xe037,
+                          batteryAlert = 0xe19c, save = 0xe161;
 }

@@ -203,7 +203,7 @@ RefreshInfoPage::RefreshInfoPage(RefreshInfoLogic& logic, QWidget* parent)
           {"refreshAction", QStringLiteral("刷新设备"), refresh_icons::refresh, {}, [this] { refreshDevice(); }},
           {"toggleAction", QStringLiteral("切换显示设备信息/刷新进度"), refresh_icons::swap, {}, [this] { toggleProgress(); }},
           {"deleteAction", QStringLiteral("删除设备"), icons::deleteIcon, QColor(244, 67, 54, 40), [this] { openDeleteDialog(); }},
-          {"clearAction", QStringLiteral("取消选择"), refresh_icons::cancel, {}, [this] { clearSelection(); }},
+          {"clearAction", QStringLiteral("取消选择"), icons::cancel, {}, [this] { clearSelection(); }},
       },
       gridHost_);
   bar_->setSlideMs(300);
