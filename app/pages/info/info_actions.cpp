@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <exception>
+#include <functional>
 
 #include "info_page_state.h"
 #include "time/scheduler.h"
@@ -19,6 +20,17 @@ QSet<QString> idsOf(const QList<InfoPtr>& infos) {
   ids.reserve(infos.size());
   for (const InfoPtr& i : infos) ids.insert(i->id);
   return ids;
+}
+
+// Copies of `infos` with `change` made, to be written before the records themselves change.
+QList<InfoPtr> changedCopies(const QList<InfoPtr>& infos, const std::function<void(Info&)>& change) {
+  QList<InfoPtr> copies;
+  copies.reserve(infos.size());
+  for (const InfoPtr& i : infos) {
+    copies.append(i->copy());
+    change(*copies.last());
+  }
+  return copies;
 }
 
 }  // namespace
@@ -65,22 +77,17 @@ QCoro::Task<bool> deleteInfo(StatePtr state, InfoPtr info) {
 
 QCoro::Task<bool> moveInfos(StatePtr state, QList<InfoPtr> infos, std::optional<QString> folderId) {
   Loading::show(QStringLiteral("移动中..."));
+  const auto fileInto = [&folderId](Info& i) { i.folderId.set(folderId); };
   bool ok = true;
   try {
-    QList<InfoPtr> moved;
-    moved.reserve(infos.size());
-    for (const InfoPtr& i : infos) {
-      InfoPtr c = i->copy();
-      c->folderId.set(folderId);
-      moved.append(c);
-    }
+    const QList<InfoPtr> moved = changedCopies(infos, fileInto);
     co_await Info::saveAll(moved);
   } catch (const std::exception& e) {
     log::error(QStringLiteral("move failed: ") + what(e));
     ok = false;
   }
   if (ok) {
-    for (const InfoPtr& i : infos) i->folderId.set(folderId);
+    for (const InfoPtr& i : infos) fileInto(*i);
     state->notifyRecordsChanged();
     Loading::showSuccess(QStringLiteral("移动成功"));
   } else {
@@ -114,22 +121,17 @@ QCoro::Task<bool> setFavorites(StatePtr state, QList<InfoPtr> infos, bool favori
   QList<InfoPtr> targets;
   for (const InfoPtr& i : infos)
     if (i->isFavorite() != favorite) targets.append(i);
+  const auto mark = [favorite](Info& i) { i.isFavorite.set(favorite); };
   bool ok = true;
   try {
-    QList<InfoPtr> changed;
-    changed.reserve(targets.size());
-    for (const InfoPtr& i : targets) {
-      InfoPtr c = i->copy();
-      c->isFavorite.set(favorite);
-      changed.append(c);
-    }
+    const QList<InfoPtr> changed = changedCopies(targets, mark);
     if (!changed.isEmpty()) co_await Info::saveAll(changed);
   } catch (const std::exception& e) {
     log::error(QStringLiteral("batch favourite failed: ") + what(e));
     ok = false;
   }
   if (ok) {
-    for (const InfoPtr& i : targets) i->isFavorite.set(favorite);
+    for (const InfoPtr& i : targets) mark(*i);
     state->notifyRecordsChanged();
     Loading::toast(favorite ? QStringLiteral("收藏成功") : QStringLiteral("取消收藏成功"));
   } else {
