@@ -167,16 +167,8 @@ const QPixmap& EditorCanvas::pictureLayer() {
   QImage out((body.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   if (!picture.isNull() && !body.isEmpty()) {
-    CaptureContent content;
-    content.source = picture;
-    content.step.transformConfigs = step.transformConfigs;
-    content.step.filters = step.filters;
-    content.step.blur = step.blur;
-    content.bodySize = body.size();
-    content.infos = imageInfosFor(picture.size(), step.transformConfigs,
-                                  QSizeF(editor_->sizesManager().lastScreenSize.width(), body.height()));
     QPainter p(&out);
-    paintStepPicture(p, content, QTransform::fromScale(dpr, dpr));
+    paintStepPicture(p, editor_->captureContent(), QTransform::fromScale(dpr, dpr));
   }
   picturePixmap_ = QPixmap::fromImage(out);
   picturePixmap_.setDevicePixelRatio(dpr);

@@ -67,6 +67,8 @@ class Pictavo : public QWidget {
   const std::optional<ImageInfos>& imageInfos() const { return imageInfos_; }
   // The decoded picture, upright (null until the first measurement).
   const QImage& picture() const { return picture_; }
+  // The current step with the picture, measured in the body: what the screen and the captures draw.
+  CaptureContent captureContent() const;
   const std::optional<Layer>& tempLayer() const { return tempLayer_; }
   int activeLayerIndex() const { return activeLayerIndex_; }
   bool imageDecoded() const { return imageDecoded_; }
@@ -160,7 +162,6 @@ class Pictavo : public QWidget {
   void setTempLayer(const Layer& layer);
   void updateTempLayer();
   void takeScreenshot();
-  CaptureContent captureContent() const;
   QSizeF measureArea() const;
   void onResizeUpdate(ResizeEvent e);
   void popNow();
