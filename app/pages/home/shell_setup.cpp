@@ -237,8 +237,10 @@ void runApp() {
   State& s = state();
   MainWindow* w = s.window;
   if (!w) return;
-  if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) installToolkitTranslations(cfg->locale);
-  if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) s.themeSub = cfg->themeData.listen([] { applyTheme(); });
+  if (auto* cfg = Registry::instance().tryFind<ConfigStore>()) {
+    installToolkitTranslations(cfg->locale);
+    s.themeSub = cfg->themeData.listen([] { applyTheme(); });
+  }
   applyTheme();
   bindBluetoothStatus();
   const RouteSpec root = AppPages::routes().first();
