@@ -1,6 +1,7 @@
 #pragma once
-// Small views the device pages share: the child pages' app bar, the confirm dialog, the battery cell
-// of the device tables, the colour swatches and the bordered facts table of a device.
+// Small views the device pages share: the child pages' app bar, the search box with its clear
+// button, the dialogs' title row, the battery cell of the device tables, the colour swatches and the
+// bordered facts table of a device.
 
 #include <QDialog>
 #include <QList>
