@@ -18,7 +18,6 @@
 #include "widgets/style.h"
 #include "utils/loading.h"
 #include "utils/log.h"
-#include "widgets/accessible.h"
 #include "widgets/image_error.h"
 #include "widgets/template_preview.h"
 
@@ -137,14 +136,8 @@ PreviewTemplate::PreviewTemplate(TemplateConstPtr templ, QWidget* parent) : QDia
   auto* size = new QLabel(QStringLiteral("%1x%2").arg(template_->width).arg(template_->height));
   size->setObjectName("previewSize");
   size->setAlignment(Qt::AlignCenter);
-  auto* close = new QToolButton;
+  QToolButton* close = style::dialogCloseButton(this);
   close->setObjectName("previewClose");
-  Accessible::nameByToolTip(close, QStringLiteral("关闭"));
-  close->setIcon(style::icon(icons::close, 20, QColor(0x44, 0x47, 0x4e)));
-  close->setAutoRaise(true);
-  close->setFocusPolicy(Qt::TabFocus);
-  close->setCursor(Qt::PointingHandCursor);
-  connect(close, &QToolButton::clicked, this, &QDialog::reject);
   // The size stays centred: the title and the close button take equal room on either side.
   auto* left = new QWidget;
   auto* ll = new QHBoxLayout(left);
