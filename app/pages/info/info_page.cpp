@@ -200,6 +200,10 @@ InfoCard* InfoPage::cardFor(int row) const { return static_cast<InfoCard*>(grid_
 
 void InfoPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  placeDrawer();
+}
+
+void InfoPage::placeDrawer() {
   drawerHost_->setGeometry(rect());
   drawer_->setGeometry(width() - EndDrawer::kWidth, 0, EndDrawer::kWidth, height());
 }
@@ -276,8 +280,7 @@ void InfoPage::openDrawer(const InfoPtr& record) {
   if (QWidget* f = QApplication::focusWidget(); f && !drawerHost_->isAncestorOf(f)) focusBefore_ = f;
   state_->endDrawerInfo.set(record);
   drawer_->edit(record);
-  drawerHost_->setGeometry(rect());
-  drawer_->setGeometry(width() - EndDrawer::kWidth, 0, EndDrawer::kWidth, height());
+  placeDrawer();
   drawerHost_->show();
   drawerHost_->raise();
   drawer_->titleField()->setFocus();

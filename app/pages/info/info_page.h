@@ -72,6 +72,8 @@ class InfoPage : public QWidget, public CardHost {
 
  private:
   void refresh();
+  // The backdrop over the whole page, the side editor at its right edge.
+  void placeDrawer();
   // The first or the last row whose card is in view; -1 when none.
   int edgeRowInView(bool first) const;
 
