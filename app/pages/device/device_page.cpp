@@ -33,27 +33,44 @@ namespace {
 
 const BleDevice& deviceOf(const BleDevicePtr& p) { return p->value(); }
 
+QString nameKey(const BleDevice& d) { return d.myName(); }
+QString macKey(const BleDevice& d) { return d.deviceId(); }
+int batteryKey(const BleDevice& d) { return d.battery().value_or(-1); }
+QString typeKey(const BleDevice& d) { return DeviceFormat::typeName(d); }
+qint64 createTimeKey(const BleDevice& d) { return d.createTime; }
+
+// Calls `f` with the sort key of `column`; false for a column that does not sort.
+template <typename F>
+bool withSortKey(int column, F&& f) {
+  switch (column) {
+    case DevicePage::name:
+      f(&nameKey);
+      return true;
+    case DevicePage::mac:
+      f(&macKey);
+      return true;
+    case DevicePage::battery:
+      f(&batteryKey);
+      return true;
+    case DevicePage::type:
+      f(&typeKey);
+      return true;
+    case DevicePage::createTime:
+      f(&createTimeKey);
+      return true;
+    default:
+      return false;
+  }
+}
+
 using Less = std::function<bool(const BleDevicePtr&, const BleDevicePtr&)>;
 
 Less lessFor(int column) {
-  switch (column) {
-    case DevicePage::name:
-      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().myName() < b->value().myName(); };
-    case DevicePage::mac:
-      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().deviceId() < b->value().deviceId(); };
-    case DevicePage::battery:
-      return [](const BleDevicePtr& a, const BleDevicePtr& b) {
-        return a->value().battery().value_or(-1) < b->value().battery().value_or(-1);
-      };
-    case DevicePage::type:
-      return [](const BleDevicePtr& a, const BleDevicePtr& b) {
-        return DeviceFormat::typeName(a->value()) < DeviceFormat::typeName(b->value());
-      };
-    case DevicePage::createTime:
-      return [](const BleDevicePtr& a, const BleDevicePtr& b) { return a->value().createTime < b->value().createTime; };
-    default:
-      return {};
-  }
+  Less less;
+  withSortKey(column, [&](auto key) {
+    less = [key](const BleDevicePtr& a, const BleDevicePtr& b) { return key(a->value()) < key(b->value()); };
+  });
+  return less;
 }
 
 // Sorts by a key read once per device (the type's name costs a prefix search): stable, a descending
@@ -70,33 +87,9 @@ void sortByKey(QList<BleDevicePtr>& list, Key (*key)(const BleDevice&), bool asc
   for (qsizetype i = 0; i < list.size(); ++i) list[i] = std::move(keyed[size_t(i)].second);
 }
 
-QString nameKey(const BleDevice& d) { return d.myName(); }
-QString macKey(const BleDevice& d) { return d.deviceId(); }
-int batteryKey(const BleDevice& d) { return d.battery().value_or(-1); }
-QString typeKey(const BleDevice& d) { return DeviceFormat::typeName(d); }
-qint64 createTimeKey(const BleDevice& d) { return d.createTime; }
-
 // False for a column that does not sort.
 bool sortDevices(QList<BleDevicePtr>& list, int column, bool ascending) {
-  switch (column) {
-    case DevicePage::name:
-      sortByKey(list, &nameKey, ascending);
-      return true;
-    case DevicePage::mac:
-      sortByKey(list, &macKey, ascending);
-      return true;
-    case DevicePage::battery:
-      sortByKey(list, &batteryKey, ascending);
-      return true;
-    case DevicePage::type:
-      sortByKey(list, &typeKey, ascending);
-      return true;
-    case DevicePage::createTime:
-      sortByKey(list, &createTimeKey, ascending);
-      return true;
-    default:
-      return false;
-  }
+  return withSortKey(column, [&](auto key) { sortByKey(list, key, ascending); });
 }
 
 QList<TableColumn<BleDevicePtr>> columns(bool picker) {
