@@ -495,11 +495,9 @@ void StepperDemo::appendDevices(const QList<BleDevicePtr>& devices) {
 void StepperDemo::sortByBattery(bool ascending) {
   batteryAscending_ = ascending;
   auto level = [](const RefreshContentPtr& e) { return e->bleDevice->value().battery().value_or(-1); };
-  auto& list = newTask_->contents;
-  if (ascending)
-    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return level(a) < level(b); });
-  else
-    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return level(b) < level(a); });
+  std::stable_sort(newTask_->contents.begin(), newTask_->contents.end(), [&](const auto& a, const auto& b) {
+    return ascending ? level(a) < level(b) : level(b) < level(a);
+  });
   table_->setSortIndicator(DeviceColumn::battery, ascending);
   showDevices();
 }
