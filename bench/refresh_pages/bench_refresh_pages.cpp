@@ -187,7 +187,7 @@ void BM_LongestTurnWhileAllRefresh(benchmark::State& state) {
         const RefreshLogPtr l = e->refreshLog();
         if (!l) return false;
         const RefreshStatus s = l->value().status;
-        if (s != RefreshStatus::transferSuccess && s != RefreshStatus::notFound && !(l->value().retryCount >= 6))
+        if (s != RefreshStatus::transferSuccess && s != RefreshStatus::notFound && l->value().retryCount < RefreshLogsService::kMaxRetries)
           return false;
       }
       return true;
