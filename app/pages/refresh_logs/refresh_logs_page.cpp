@@ -99,14 +99,12 @@ void RefreshLogsPage::setKeyword(const QString& keyword) {
 
 void RefreshLogsPage::sort(int column, bool ascending) {
   table_->setSortIndicator(column, ascending);
-  if (!engine_ || !keyword_.trimmed().isEmpty() || engine_->refreshLogs.isEmpty()) {
-    source_->sortBy(column, ascending);
-    return;
-  }
-  // No search in force: the rows are the engine's list itself, so the list takes the order.
   source_->sortBy(column, ascending);
-  engine_->refreshLogs.assign(source_->rows());
-  relist();
+  // No search in force: the rows are the engine's list itself, so the list takes the order.
+  if (engine_ && keyword_.trimmed().isEmpty() && !engine_->refreshLogs.isEmpty()) {
+    engine_->refreshLogs.assign(source_->rows());
+    relist();
+  }
 }
 
 void RefreshLogsPage::updateDeleteButton() { delete_->setVisible(source_->selectedRowCount() > 0); }
