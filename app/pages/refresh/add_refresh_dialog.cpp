@@ -44,28 +44,6 @@ QLabel* boldLabel(const QString& text, int width = 100) {
   return l;
 }
 
-
-// The grey film over the chosen template while it is hovered or its button has the focus.
-class ReselectVeil : public QWidget {
- public:
-  explicit ReselectVeil(const TemplatePreviewReselection* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!owner_->veiled()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x80, 0x80, 0x80, 64));
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
-  }
-
- private:
-  const TemplatePreviewReselection* owner_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------- reselection
@@ -80,7 +58,8 @@ TemplatePreviewReselection::TemplatePreviewReselection(std::function<void()> res
   size_->setObjectName("templateSize");
   size_->setAlignment(Qt::AlignCenter);
   size_->setStyleSheet("color: #9e9e9e; font-size: 12px;");
-  veil_ = new ReselectVeil(this, this);
+  // Grey over the chosen template while it is hovered or its button has the focus.
+  veil_ = new refresh_widgets::Veil([this] { return veiled(); }, QColor(0x80, 0x80, 0x80, 64), this);
   button_ = style::dialogButton(QStringLiteral("重新选择"), true);
   button_->setParent(this);
   button_->setObjectName("reselectButton");

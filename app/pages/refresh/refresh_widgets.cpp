@@ -1,5 +1,6 @@
 #include "refresh_widgets.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QRect>
 #include <algorithm>
@@ -41,6 +42,20 @@ void fitPreview(TemplatePreview* preview, const QRect& box) {
   const QSize fitted = QSize(std::max(1, t.width), std::max(1, t.height)).scaled(box.size(), Qt::KeepAspectRatio);
   const QPoint offset((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2);
   preview->setGeometry(QRect(box.topLeft() + offset, fitted));
+}
+
+Veil::Veil(std::function<bool()> shown, QColor colour, QWidget* parent)
+    : QWidget(parent), shown_(std::move(shown)), colour_(colour) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Veil::paintEvent(QPaintEvent*) {
+  if (!shown_()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour_);
+  p.drawRoundedRect(QRectF(rect()), 10, 10);
 }
 
 }  // namespace refresh_widgets

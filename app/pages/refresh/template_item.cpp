@@ -20,28 +20,6 @@ namespace {
 constexpr char16_t kEye = 0xe8f4;  // visibility
 constexpr int kEyeSize = 26;
 
-// The veil over the picture: a rounded black film at 10 % while its tile is hovered or its eye has the
-// keyboard focus. The pointer passes through it to the tile.
-class Veil : public QWidget {
- public:
-  explicit Veil(const TemplateItem* item, QWidget* parent) : QWidget(parent), item_(item) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!item_->veiled()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 26));
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
-  }
-
- private:
-  const TemplateItem* item_;
-};
-
 // The eye: drawn only while the veil shows, but always in the tab order so the keyboard reaches it.
 class EyeButton : public QToolButton {
  public:
@@ -79,7 +57,8 @@ class EyeButton : public QToolButton {
 TemplateItem::TemplateItem(RefreshContentPtr content, QWidget* parent) : QWidget(parent), content_(std::move(content)) {
   setObjectName("templateItem");
   setMinimumSize(60, 40);
-  veil_ = new Veil(this, this);
+  // Black at 10 % while the tile is hovered or its eye has the keyboard focus.
+  veil_ = new refresh_widgets::Veil([this] { return veiled(); }, QColor(0, 0, 0, 26), this);
   eye_ = new EyeButton(this, this);
   eye_->setObjectName("previewTemplateButton");
   Accessible::nameByToolTip(eye_, QStringLiteral("预览"));
