@@ -20,6 +20,7 @@
 
 #include "utils/log.h"
 #include "widgets/accessible.h"
+#include "widgets/select_all_header.h"
 
 namespace {
 
@@ -564,10 +565,9 @@ PaginatedTable::PaginatedTable(QWidget* parent) : QWidget(parent) {
   connect(selectAll_, &QCheckBox::clicked, this, [this] {
     TableRowsModel* m = model();
     if (!m) return;
-    const int n = m->rowCount();
     // All ticked clears all; none or some ticks all.
-    const bool all = n > 0 && m->selectedRowCount() == n;
-    guarded("select all", [&] { m->selectAll(!all); });
+    const bool tick = selection::clickTicks(m->rowCount(), m->selectedRowCount(), MixedClick::tickAll);
+    guarded("select all", [&] { m->selectAll(tick); });
     updateSelectAll();
   });
   connect(header_, &QHeaderView::sectionResized, this, [this] { placeSelectAll(); });
@@ -798,7 +798,7 @@ void PaginatedTable::updateSelectAll() {
   const int selected = m ? m->selectedRowCount() : 0;
   selectAll_->setVisible(page_->tickColumn() && m);
   selectAll_->setEnabled(n > 0);
-  selectAll_->setCheckState(n > 0 && selected == n ? Qt::Checked : selected > 0 ? Qt::PartiallyChecked : Qt::Unchecked);
+  selectAll_->setCheckState(selection::boxState(n, selected));
 }
 
 void PaginatedTable::fitHeight() {
