@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -254,8 +253,6 @@ void RefreshInfoPage::rebuild() {
   bar_->setShown(!selected_.isEmpty());
 }
 
-void RefreshInfoPage::rebindCards() { grid_->rebindAll(); }
-
 void RefreshInfoPage::selectAllVisible(bool tick) {
   batching_ = true;
   for (const RefreshContentPtr& e : visible_) e->checked.set(tick);
@@ -315,7 +312,7 @@ QCoro::Task<> RefreshInfoPage::selectTemplate(QList<RefreshContentPtr> entries) 
     for (const RefreshContentPtr& e : entries) e->template_ = chosen->copy();
     saveInBackground(task);
     if (!self) co_return;
-    rebindCards();
+    grid_->rebindAll();
     rebuild();
   } catch (const std::exception& e) {
     log::error(QStringLiteral("select template error: "), e);
@@ -349,7 +346,7 @@ QCoro::Task<> RefreshInfoPage::selectInfo(QList<RefreshContentPtr> entries) {
     }
     saveInBackground(task);
     if (!self) co_return;
-    rebindCards();
+    grid_->rebindAll();
     rebuild();
   } catch (const std::exception& e) {
     log::error(QStringLiteral("select info error: "), e);
@@ -378,7 +375,7 @@ void RefreshInfoPage::adoptEdited(const RefreshContentPtr& entry, const RefreshC
     for (const BlockPtr& b : edited->template_->blocks) b->selected.set(false);
   entry->template_ = edited->template_;
   saveInBackground(task_);
-  rebindCards();
+  grid_->rebindAll();
   rebuild();
 }
 

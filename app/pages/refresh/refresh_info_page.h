@@ -92,7 +92,6 @@ class RefreshInfoPage : public QWidget {
 
  private:
   void watchEntries();
-  void rebindCards();
   void focusChanged(QWidget* now);
   QList<QWidget*> focusChain() const;
 

@@ -1,12 +1,9 @@
 #include "refresh_page.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>

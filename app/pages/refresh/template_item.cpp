@@ -1,7 +1,6 @@
 #include "template_item.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QToolButton>
 
