@@ -207,14 +207,8 @@ BindDeviceAlertDialog::BindDeviceAlertDialog(std::shared_ptr<BleDevice> device, 
   left->addWidget(heading);
   const std::optional<DeviceType> type = d.type();
   left->addWidget(new TypePicture(type ? type->image() : QString()), 1);
-  QList<std::pair<QString, QWidget*>> rows = {
-      {QStringLiteral("蓝牙名称"), FactsTable::text(DeviceFormat::advertisedName(d))},
-      {QStringLiteral("设备类型"), FactsTable::text(DeviceFormat::typeText(d))},
-      {QStringLiteral("宽x高"), FactsTable::text(type ? QStringLiteral("%1x%2").arg(type->width()).arg(type->height())
-                                                     : DeviceFormat::kNone)},
-      {QStringLiteral("支持颜色"), new ColorSwatches(type ? type->colors() : QList<DeviceColor>{})},
-      {QStringLiteral("电量/版本"), batteryAndVersion(d)},
-  };
+  QList<std::pair<QString, QWidget*>> rows = FactsTable::typeRows(d);
+  rows.append({QStringLiteral("电量/版本"), batteryAndVersion(d)});
   facts_ = new FactsTable(rows, true);
   auto* factsRow = new QHBoxLayout;
   factsRow->addStretch(1);

@@ -23,16 +23,9 @@ DeviceTableInfo::DeviceTableInfo(const BleDevicePtr& device, QWidget* parent)
     : QWidget(parent), bluetooth_(device->value()) {
   setObjectName("deviceTableInfo");
   const BleDevice& d = bluetooth_;
-  const std::optional<DeviceType> type = d.type();
-  QList<std::pair<QString, QWidget*>> rows = {
-      {QStringLiteral("我的名称"), FactsTable::text(d.myName())},
-      {QStringLiteral("蓝牙名称"), FactsTable::text(DeviceFormat::advertisedName(d))},
-      {QStringLiteral("设备类型"), FactsTable::text(DeviceFormat::typeText(d))},
-      {QStringLiteral("宽x高"), FactsTable::text(type ? QStringLiteral("%1x%2").arg(type->width()).arg(type->height())
-                                                     : DeviceFormat::kNone)},
-      {QStringLiteral("支持颜色"), new ColorSwatches(type ? type->colors() : QList<DeviceColor>{})},
-      {QStringLiteral("版本"), FactsTable::text(d.versionText())},
-  };
+  QList<std::pair<QString, QWidget*>> rows = {{QStringLiteral("我的名称"), FactsTable::text(d.myName())}};
+  rows.append(FactsTable::typeRows(d));
+  rows.append({QStringLiteral("版本"), FactsTable::text(d.versionText())});
   facts_ = new FactsTable(rows, false, this);
   setMinimumHeight(facts_->height());
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "device_format.h"
 #include "shell_style.h"
 #include "tab_navigator.h"
 #include "utils/log.h"
@@ -186,6 +187,17 @@ QLabel* FactsTable::text(const QString& value) {
   l->setAlignment(Qt::AlignCenter);
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return l;
+}
+
+QList<std::pair<QString, QWidget*>> FactsTable::typeRows(const BleDevice& d) {
+  const std::optional<DeviceType> type = d.type();
+  return {
+      {QStringLiteral("蓝牙名称"), text(DeviceFormat::advertisedName(d))},
+      {QStringLiteral("设备类型"), text(DeviceFormat::typeText(d))},
+      {QStringLiteral("宽x高"),
+       text(type ? QStringLiteral("%1x%2").arg(type->width()).arg(type->height()) : DeviceFormat::kNone)},
+      {QStringLiteral("支持颜色"), new ColorSwatches(type ? type->colors() : QList<DeviceColor>{})},
+  };
 }
 
 FactsTable::FactsTable(const QList<std::pair<QString, QWidget*>>& rows, bool fixedWidths, QWidget* parent)

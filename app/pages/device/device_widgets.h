@@ -15,6 +15,7 @@
 #include "enums/device_type.h"
 #include "widgets/search_field.h"
 
+class BleDevice;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -95,6 +96,8 @@ class FactsTable : public QWidget {
   // The value shown on the row of `label` (a text value), for tests.
   QString valueText(const QString& label) const;
   static QLabel* text(const QString& value);
+  // The rows the bind dialog and the detail page share: 蓝牙名称, 设备类型, 宽x高, 支持颜色.
+  static QList<std::pair<QString, QWidget*>> typeRows(const BleDevice& d);
 
  protected:
   void paintEvent(QPaintEvent*) override;
