@@ -136,11 +136,9 @@ struct Camera {
   // Turned scene coordinates (camera space: x right, y up, z toward the viewer).
   V3 turn(V3 p) const {
     p.y -= kSceneH / 2;
-    const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
-    const double x = p.x * cy + p.z * sy, z1 = -p.x * sy + p.z * cy;
-    const double y = p.y * cp - z1 * sp, z = p.y * sp + z1 * cp;
-    return {x, y, z};
+    return turnNormal(p);
   }
+  // A direction turns without the shift to the scene's centre.
   V3 turnNormal(V3 n) const {
     const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
     const double x = n.x * cy + n.z * sy, z1 = -n.x * sy + n.z * cy;
