@@ -152,7 +152,6 @@ class PaginatedTable : public QWidget {
  private:
   void orderTabs();
   void headerClicked(int pageColumn);
-  void clampPage();
   void refresh();
   void updateSelectAll();
   void fitHeight();
